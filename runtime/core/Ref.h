@@ -2,6 +2,7 @@
 // Reference counting for runtime objects. A new object starts with one reference owned by
 // whoever made it; `create()` functions hand that reference to the autorelease pool, which the
 // director drains once per frame, so an object nobody retained is gone by the next frame.
+#include <cstddef>
 #include <vector>
 
 namespace rt {
@@ -33,7 +34,7 @@ public:
     // draining (a destructor making a new object) wait for the next drain.
     void clear();
     bool contains(const Ref* object) const;
-    size_t size() const { return objects_.size(); }
+    std::size_t size() const { return objects_.size(); }
 
 private:
     std::vector<Ref*> objects_;
