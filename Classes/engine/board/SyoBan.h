@@ -169,6 +169,8 @@ class SyoBan {
 
  private:
   int GenerateAll(MOVE_TE* moves, int player, int flavour);
+  void KikiRemoveAttacker(int from, int code);
+  bool RemoveLast(const KIKI_LOG& entry);
 };
 
 // When piece i stands on a board square, sets its code there and in the piece table; pieces in

@@ -60,6 +60,27 @@ struct Table {
 
 constexpr Table kTable;
 
+struct Reach {
+  unsigned char by[64][69];
+  constexpr Reach() : by() {
+    for (const Row& r : kRows)
+      for (int k = 0; k < 16 && r.steps[k] != 0; ++k) {
+        int32_t e = r.steps[k];
+        int step = static_cast<signed char>(e & 0xFF);
+        bool slide = ((e >> 8) & 0xF) == 0xA;
+        if (!slide) {
+          by[r.code][step + 34] = 1;
+          continue;
+        }
+        // A slide reaches every multiple of its step; only those within one or two squares
+        // matter to the callers, who walk the line themselves.
+        by[r.code][step + 34] = 2;
+      }
+  }
+};
+
+constexpr Reach kReach;
+
 template <bool Descending>
 void Sort(int* keys, MOVE_TE* moves, int n, int* second) {
   for (int i = 0; i < n - 1; ++i) {
@@ -86,6 +107,11 @@ void Sort(int* keys, MOVE_TE* moves, int n, int* second) {
 }  // namespace
 
 const int32_t (&s_nMoveWork)[64][16] = kTable.rows;
+
+int StepAttack(int code, int step) {
+  if (step < -34 || step > 34) return 0;
+  return kReach.by[code & 0x3F][step + 34];
+}
 
 void BSort(int* keys, int n) { Sort<false>(keys, nullptr, n, nullptr); }
 void BubSort(int* keys, MOVE_TE* moves, int n, int* second) { Sort<false>(keys, moves, n, second); }

@@ -64,6 +64,10 @@ extern const int32_t (&s_nMoveWork)[64][16];
 inline int MoveWorkStep(int32_t entry) { return static_cast<signed char>(entry & 0xFF); }
 inline bool MoveWorkIsSlide(int32_t entry) { return ((entry >> 8) & 0xF) == 0xA; }
 
+// How a piece of `code` reaches the square `step` away (step -34..34): 0 not at all, 1 by a
+// single step, 2 along a slide (which also covers the adjacent square).
+int StepAttack(int code, int step);
+
 // 1 for a board square. Meant for board squares and hand codes.
 inline int Uty_IsBanIn(int sq) { return (sq >= 0x21 && sq <= 0xA9 && (sq & 0x0F) != 0) ? 1 : 0; }
 inline int Uty_KomaGetPlayerType(int code) { return (code >> 5) & 1; }

@@ -1,0 +1,293 @@
+// Attack maps: for every square and player, the list of that player's pieces attacking it, built
+// once from scratch and then kept current by every move, with an undo log per level.
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/Log.h"
+#include "engine/board/SyoBan.h"
+
+namespace {
+
+[[noreturn]] void Overflow(const char* what) {
+  LogLine("attack maps: %s overflow", what);
+  std::abort();
+}
+
+bool IsSliderKind(int code) {
+  int kind = code & 0x0F;
+  return kind == KYO || kind == KAKU || kind == HI;
+}
+
+bool Contains(const unsigned char* list, int n, int sq) {
+  for (int k = 0; k < n; ++k)
+    if (list[k] == sq) return true;
+  return false;
+}
+
+}  // namespace
+
+void SyoBan::KikiInit() { KikiClear(); }
+
+void SyoBan::KikiClear() {
+  std::memset(kikiNum, 0, sizeof kikiNum);
+  std::memset(kikiPos, 0, sizeof kikiPos);
+  std::memset(kikiType, 0, sizeof kikiType);
+  std::memset(kikiAddLog, 0, sizeof kikiAddLog);
+  std::memset(kikiPullLog, 0, sizeof kikiPullLog);
+  std::memset(kikiAddNum, 0, sizeof kikiAddNum);
+  std::memset(kikiPullNum, 0, sizeof kikiPullNum);
+  kikiLevel = 0;
+}
+
+void SyoBan::MoveInit() {
+  std::memset(kikiRoot, 0, sizeof kikiRoot);
+  kikiRootNum = 0;
+}
+
+void SyoBan::KikiStackClear() {
+  kikiLevel = 0;
+  std::memset(kikiAddLog, 0, sizeof kikiAddLog);
+  std::memset(kikiPullLog, 0, sizeof kikiPullLog);
+  std::memset(kikiAddNum, 0, sizeof kikiAddNum);
+  std::memset(kikiPullNum, 0, sizeof kikiPullNum);
+}
+
+void SyoBan::KikiCreate() {
+  KikiClear();
+  KikiStackClear();
+  unsigned char out[64];
+  for (int i = 0; i <= 40; ++i) {
+    int sq = komaPos[i];
+    if (!Uty_IsBanIn(sq) || (banInfo[sq] & 0xFF) != static_cast<uint32_t>(i)) continue;
+    int code = komaType[i] & 0x3F;
+    int n = KikiGenerater(code, sq, out);
+    for (int k = 0; k < n; ++k) KikiAddData(out[k], sq, code, Uty_KomaGetPlayerType(code));
+  }
+}
+
+// Squares attacked by a piece, with x-ray: a slide goes on through a piece of its own side that
+// itself attacks further along the line, and through the enemy king onto the square behind it,
+// so that backed-up attacks are counted and a checked king cannot step back along the line.
+int SyoBan::KikiGenerater(int code, int sq, unsigned char* out) {
+  code &= 0x3F;
+  if ((code & 0x0F) == ISHI) return 0;
+  int n = 0;
+  const int32_t* row = s_nMoveWork[code];
+  for (int d = 0; d < 16 && row[d] != 0; ++d) {
+    int step = MoveWorkStep(row[d]);
+    if (!MoveWorkIsSlide(row[d])) {
+      int t = (sq + step) & 0xFF;
+      if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
+      continue;
+    }
+    int t = sq;
+    for (;;) {
+      t = (t + step) & 0xFF;
+      int occ = ban[t];
+      if (occ == 0xFF) break;
+      if (occ == 0) {
+        out[n++] = static_cast<unsigned char>(t);
+        continue;
+      }
+      // Two pieces whose expansions are both in progress attack each other along this line.
+      if (Contains(kikiRoot, kikiRootNum, t)) break;
+      out[n++] = static_cast<unsigned char>(t);
+      if (((occ ^ code) & UPPER_BIT) && (occ & 0x0F) != OU) break;
+      if (kikiRootNum >= KIKI_ROOT_MAX) Overflow("x-ray root");
+      kikiRoot[kikiRootNum++] = static_cast<unsigned char>(sq);
+      unsigned char behind[64];
+      int m = KikiGenerater(occ, t, behind);
+      kikiRoot[--kikiRootNum] = 0;
+      for (;;) {
+        int next = (t + step) & 0xFF;
+        if (!Contains(behind, m, next)) break;
+        out[n++] = static_cast<unsigned char>(next);
+        t = next;
+      }
+      break;
+    }
+  }
+  return n;
+}
+
+int SyoBan::KikiGeneraterLight(int code, int sq, unsigned char* out) const {
+  code &= 0x3F;
+  if ((code & 0x0F) == ISHI) return 0;
+  int n = 0;
+  const int32_t* row = s_nMoveWork[code];
+  for (int d = 0; d < 16 && row[d] != 0; ++d) {
+    int step = MoveWorkStep(row[d]);
+    if (!MoveWorkIsSlide(row[d])) {
+      int t = (sq + step) & 0xFF;
+      if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
+      continue;
+    }
+    for (int t = (sq + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF) {
+      out[n++] = static_cast<unsigned char>(t);
+      if (ban[t] != 0) break;
+    }
+  }
+  return n;
+}
+
+void SyoBan::KikiAddData(int sq, int from, int code, int player) {
+  int p = player & 1;
+  sq &= 0xFF;
+  int n = kikiNum[p][sq];
+  if (n >= KIKI_LIST_MAX) Overflow("attack list");
+  kikiPos[p][sq][n] = static_cast<unsigned char>(from);
+  kikiType[p][sq][n] = static_cast<unsigned char>(code);
+  kikiNum[p][sq] = n + 1;
+  if (kikiLevel == 0) return;  // the base level is never undone
+  int& logged = kikiAddNum[kikiLevel];
+  if (logged >= KIKI_LOG_MAX) Overflow("add log");
+  kikiAddLog[kikiLevel][logged++] = {static_cast<unsigned char>(sq), static_cast<unsigned char>(from),
+                                     static_cast<unsigned char>(code), 0, p};
+}
+
+// Takes away the first entry of this attacker (square and code) and logs exactly that entry, so
+// that an unmake restores the same multiset.
+void SyoBan::KikiPullData(int sq, int from, int code, int player) {
+  int p = player & 1;
+  sq &= 0xFF;
+  int n = kikiNum[p][sq];
+  for (int k = 0; k < n; ++k) {
+    if (kikiPos[p][sq][k] != from || kikiType[p][sq][k] != code) continue;
+    KikiDeleteData(sq, p, k, n);
+    if (kikiLevel == 0) return;
+    int& logged = kikiPullNum[kikiLevel];
+    if (logged >= KIKI_LOG_MAX) Overflow("pull log");
+    kikiPullLog[kikiLevel][logged++] = {static_cast<unsigned char>(sq), static_cast<unsigned char>(from),
+                                        static_cast<unsigned char>(code), 0, p};
+    return;
+  }
+}
+
+void SyoBan::KikiDeleteData(int sq, int player, int pos, int n) {
+  unsigned char* at = kikiPos[player][sq];
+  unsigned char* ty = kikiType[player][sq];
+  for (int k = pos; k < n - 1; ++k) {
+    at[k] = at[k + 1];
+    ty[k] = ty[k + 1];
+  }
+  at[n - 1] = 0;
+  ty[n - 1] = 0;
+  kikiNum[player][sq] = n - 1;
+}
+
+// Removes every entry of one attacker. A slider's lines are walked to the board edge, not only
+// as far as the pieces now allow: a stone placed on a line leaves the entries beyond it in place
+// (placing a stone regenerates nothing), and those must go with their attacker.
+void SyoBan::KikiRemoveAttacker(int from, int code) {
+  int p = Uty_KomaGetPlayerType(code);
+  const int32_t* row = s_nMoveWork[code & 0x3F];
+  for (int d = 0; d < 16 && row[d] != 0; ++d) {
+    int step = MoveWorkStep(row[d]);
+    if (!MoveWorkIsSlide(row[d])) {
+      int t = (from + step) & 0xFF;
+      if (ban[t] != 0xFF) KikiPullData(t, from, code, p);
+      continue;
+    }
+    for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF) KikiPullData(t, from, code, p);
+  }
+}
+
+void SyoBan::KikiAdd(int code, int sq) {
+  code &= 0x3F;
+  if ((code & 0x0F) == ISHI) return;
+  unsigned char out[64];
+  int n = KikiGenerater(code, sq, out);
+  int owner = Uty_KomaGetPlayerType(code);
+  for (int k = 0; k < n; ++k) KikiAddData(out[k], sq, code, owner);
+
+  // Lines that ran through sq now end there.
+  for (int p = 0; p < 2; ++p) {
+    unsigned char at[KIKI_LIST_MAX], ty[KIKI_LIST_MAX];
+    int m = kikiNum[p][sq];
+    std::memcpy(at, kikiPos[p][sq], m);
+    std::memcpy(ty, kikiType[p][sq], m);
+    for (int k = 0; k < m; ++k) {
+      if (!IsSliderKind(ty[k])) continue;
+      KikiRemoveAttacker(at[k], ty[k]);
+      unsigned char saved = ban[sq];
+      ban[sq] = static_cast<unsigned char>(code);
+      int r = KikiGenerater(ty[k], at[k], out);
+      for (int j = 0; j < r; ++j) KikiAddData(out[j], at[k], ty[k], p);
+      ban[sq] = saved;
+    }
+  }
+}
+
+void SyoBan::KikiPull(int code, int sq) {
+  code &= 0x3F;
+  KikiRemoveAttacker(sq, code);
+
+  // Lines that ended on sq now pass through it; they cover a superset of their former squares,
+  // so only the missing entries are added.
+  unsigned char out[64];
+  for (int p = 0; p < 2; ++p) {
+    unsigned char at[KIKI_LIST_MAX], ty[KIKI_LIST_MAX];
+    int m = kikiNum[p][sq];
+    std::memcpy(at, kikiPos[p][sq], m);
+    std::memcpy(ty, kikiType[p][sq], m);
+    for (int k = 0; k < m; ++k) {
+      if (!IsSliderKind(ty[k])) continue;
+      unsigned char saved = ban[sq];
+      ban[sq] = 0;
+      int r = KikiGenerater(ty[k], at[k], out);
+      ban[sq] = saved;
+      for (int j = 0; j < r; ++j) {
+        int t = out[j];
+        bool present = false;
+        for (int e = 0; e < kikiNum[p][t]; ++e)
+          if (kikiPos[p][t][e] == at[k] && kikiType[p][t][e] == ty[k]) {
+            present = true;
+            break;
+          }
+        if (!present) KikiAddData(t, at[k], ty[k], p);
+      }
+    }
+  }
+}
+
+void SyoBan::KikiPush() {
+  if (kikiLevel + 1 >= KIKI_LEVEL_MAX) Overflow("level");
+  ++kikiLevel;
+  kikiAddNum[kikiLevel] = 0;
+  kikiPullNum[kikiLevel] = 0;
+}
+
+void SyoBan::KikiPop() {
+  if (kikiLevel <= 0) return;
+  const int level = kikiLevel;
+  kikiLevel = 0;  // nothing replayed here may be logged again
+
+  // Remove what this level added, matching attacker square and code. An entry both added and
+  // then removed within the level is not in the list yet; it is taken away after the removed
+  // entries are back, so that no list grows past what it held before the move.
+  bool pending[KIKI_LOG_MAX];
+  const int adds = kikiAddNum[level];
+  for (int r = 0; r < adds; ++r) pending[r] = !RemoveLast(kikiAddLog[level][r]);
+  for (int r = 0; r < kikiPullNum[level]; ++r) {
+    const KIKI_LOG& e = kikiPullLog[level][r];
+    KikiAddData(e.sq, e.from, e.code, e.player);
+  }
+  for (int r = 0; r < adds; ++r)
+    if (pending[r] && !RemoveLast(kikiAddLog[level][r])) Overflow("undo log (entry not found)");
+  kikiAddNum[level] = 0;
+  kikiPullNum[level] = 0;
+  kikiLevel = level - 1;
+}
+
+bool SyoBan::RemoveLast(const KIKI_LOG& e) {
+  int p = e.player & 1;
+  int n = kikiNum[p][e.sq];
+  for (int k = n - 1; k >= 0; --k) {
+    if (kikiPos[p][e.sq][k] == e.from && kikiType[p][e.sq][k] == e.code) {
+      KikiDeleteData(e.sq, p, k, n);
+      return true;
+    }
+  }
+  return false;
+}
