@@ -13,12 +13,18 @@ constexpr uint32_t LOWER_MASK = 0x7FFFFFFFu;
 // without seeding still give different sequences.
 uint32_t s_autoSeedCounter = 0;
 
+uint32_t twist(uint32_t upper, uint32_t lower, uint32_t far) {
+    uint32_t y = (upper & UPPER_MASK) | (lower & LOWER_MASK);
+    return far ^ (y >> 1) ^ ((y & 1u) ? MATRIX_A : 0u);
+}
+
+// The standard recurrence, split where the index M ahead wraps round the vector.
 void regenerate(MtState* state) {
     uint32_t* mt = state->mt;
-    for (int k = 0; k < N; ++k) {
-        uint32_t y = (mt[k] & UPPER_MASK) | (mt[(k + 1) % N] & LOWER_MASK);
-        mt[k] = mt[(k + M) % N] ^ (y >> 1) ^ ((y & 1u) ? MATRIX_A : 0u);
-    }
+    int k = 0;
+    for (; k < N - M; ++k) mt[k] = twist(mt[k], mt[k + 1], mt[k + M]);
+    for (; k < N - 1; ++k) mt[k] = twist(mt[k], mt[k + 1], mt[k + M - N]);
+    mt[N - 1] = twist(mt[N - 1], mt[0], mt[M - 1]);
 }
 }  // namespace
 
