@@ -24,6 +24,8 @@ public:
     static constexpr int kInvalidTag = -1;
     using Callback = std::function<void(float dt)>;
 
+    // Prefer create(): it initialises and autoreleases. Subclasses construct through here.
+    Node();
     static Node* create();
     virtual bool init();
     ~Node() override;
@@ -163,7 +165,6 @@ public:
     virtual void draw(Renderer& renderer, const glm::mat3& nodeToWorld);
 
 protected:
-    Node();
     Scheduler& scheduler() const;
     ActionManager& actionManager() const;
     void insertChild(Node* child, int localZOrder);
