@@ -66,7 +66,6 @@ std::string asideName(const std::string& path) {
 
 SettingsDatabase::SettingsDatabase(const std::string& path) : m_path(path) {
     if (path.empty()) {
-        LogLine("settings: no folder for the settings file; settings will not be kept");
         openInMemory();
         return;
     }

@@ -25,9 +25,9 @@ struct PendingWrites {
 
 class SettingsDatabase {
 public:
-    // Opens or creates the file at `path`. An empty path, or a file that cannot be opened at
-    // all (no permission, a full disk, another program holding it), gives a database in memory:
-    // the game runs, and says once in the log that its settings will not be kept.
+    // Opens or creates the file at `path`. An empty path gives a database in memory; so does a
+    // file that cannot be opened at all (no permission, a full disk, another program holding
+    // it), and then the log says once that the settings will not be kept.
     explicit SettingsDatabase(const std::string& path);
     ~SettingsDatabase();
     SettingsDatabase(const SettingsDatabase&) = delete;

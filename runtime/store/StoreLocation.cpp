@@ -75,14 +75,15 @@ bool MakeStoreDirectory(const std::string& directory) {
     for (size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
         std::string part = directory.substr(0, slash);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            LogLine("settings: cannot create folder %s: %s", part.c_str(), std::strerror(errno));
+            LogLine("settings: cannot create folder %s (%s); settings will not be kept", part.c_str(),
+                    std::strerror(errno));
             return false;
         }
         if (slash == std::string::npos) break;
     }
     struct stat info;
     if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        LogLine("settings: %s is not a folder", directory.c_str());
+        LogLine("settings: %s is not a folder; settings will not be kept", directory.c_str());
         return false;
     }
     return true;

@@ -15,7 +15,7 @@ std::unique_ptr<UserDefaults>& instanceSlot() {
 std::string defaultFilePath() {
     std::string directory = StoreDirectory();
     if (directory.empty()) {
-        LogLine("settings: neither SYOUGI_DATA_DIR, XDG_DATA_HOME nor HOME names a folder");
+        LogLine("settings: neither SYOUGI_DATA_DIR, XDG_DATA_HOME nor HOME names a folder; settings will not be kept");
         return {};
     }
     if (!MakeStoreDirectory(directory)) return {};

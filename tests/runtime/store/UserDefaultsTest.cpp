@@ -159,6 +159,8 @@ TEST(StoreLocation, FolderComesFromOverrideThenXdgThenHome) {
 TEST(StoreLocation, TheSingletonMakesItsFolderOnFirstUse) {
     TempFolder folder;
     std::string nested = folder.file("data/syougi");
+    const char* before = std::getenv("SYOUGI_DATA_DIR");
+    std::string saved = before != nullptr ? before : "";
     setenv("SYOUGI_DATA_DIR", folder.file("elsewhere").c_str(), 1);
     UserDefaults::setDirectory(nested);  // the setter wins over the environment
     UserDefaults::resetInstance();
@@ -177,7 +179,26 @@ TEST(StoreLocation, TheSingletonMakesItsFolderOnFirstUse) {
     UserDefaults::resetInstance();
     EXPECT_EQ(UserDefaults::getInstance()->filePath(), folder.file("elsewhere") + "/settings.db");
     UserDefaults::resetInstance();
-    unsetenv("SYOUGI_DATA_DIR");
+    if (before != nullptr)
+        setenv("SYOUGI_DATA_DIR", saved.c_str(), 1);
+    else
+        unsetenv("SYOUGI_DATA_DIR");
+}
+
+TEST(StoreLocation, AFolderThatCannotBeMadeLeavesTheGameRunningInMemory) {
+    TempFolder folder;
+    WriteFile(folder.file("occupied"), "a file where the folder should go");
+    UserDefaults::setDirectory(folder.file("occupied/syougi"));
+    UserDefaults::resetInstance();
+    LogCapture log;
+    UserDefaults* store = UserDefaults::getInstance();
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(log.lines.size(), 1u);
+    store->setInteger("life", 5);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->getInteger("life"), 5);
+    UserDefaults::resetInstance();
+    UserDefaults::setDirectory("");
 }
 
 // Damaged stores: each fixture writes what a player might find in place of the settings file.
