@@ -41,8 +41,23 @@ void Node::Link(Node* parent, int where) {
     }
 }
 
+SiblingCursor* SiblingCursor::s_pInnermost = nullptr;
+
+SiblingCursor::SiblingCursor(bool forward) : m_bForward(forward), m_pOuter(s_pInnermost) {
+    s_pInnermost = this;
+}
+
+SiblingCursor::~SiblingCursor() { s_pInnermost = m_pOuter; }
+
+void SiblingCursor::NodeLeaving(const Node* leaving) {
+    for (SiblingCursor* cursor = s_pInnermost; cursor != nullptr; cursor = cursor->m_pOuter) {
+        if (cursor->node == leaving) cursor->node = cursor->m_bForward ? leaving->m_pNext : leaving->m_pPrev;
+    }
+}
+
 void Node::UnLink() {
     if (m_pParent == nullptr) return;
+    SiblingCursor::NodeLeaving(this);
     if (m_pParent->m_pChild == this) m_pParent->m_pChild = m_pNext;
     if (m_pPrev != nullptr) m_pPrev->m_pNext = m_pNext;
     if (m_pNext != nullptr) m_pNext->m_pPrev = m_pPrev;

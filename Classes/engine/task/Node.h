@@ -38,3 +38,25 @@ public:
     // True when `node` is this node or lies anywhere below it.
     bool IsAncestorOf(const Node* node) const;
 };
+
+// The node a walk along a sibling chain will visit next. Hooks run during a walk may end or
+// move other tasks, the one the walk is about to visit included; while a cursor lives, a node
+// that leaves its chain hands the cursor on to its neighbour in the walk's direction, so the
+// walk never steps onto a node that has left (or been freed). Cursors nest with the walks.
+class SiblingCursor {
+public:
+    Node* node = nullptr;
+
+    explicit SiblingCursor(bool forward);
+    ~SiblingCursor();
+    SiblingCursor(const SiblingCursor&) = delete;
+    SiblingCursor& operator=(const SiblingCursor&) = delete;
+
+    // Called by a node as it leaves its chain.
+    static void NodeLeaving(const Node* leaving);
+
+private:
+    bool m_bForward;
+    SiblingCursor* m_pOuter;
+    static SiblingCursor* s_pInnermost;
+};

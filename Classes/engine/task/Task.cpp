@@ -65,10 +65,12 @@ void Task::Call(const Message* message) {
     if (m_nPause != 0 && message->id == g_TM_MAIN.id) return;
     bool dying = m_bDestroying;
     if (Send(message) != 0 && !dying) return;  // this task is gone
-    for (Node* child = m_pChild; child != nullptr;) {
-        Node* next = child->m_pNext;  // read first: the child may leave the tree
+    // The next child is noted before each call: the child may leave the tree, and so may the
+    // noted one, which the cursor then replaces with its successor.
+    SiblingCursor next(true);
+    for (Node* child = m_pChild; child != nullptr; child = next.node) {
+        next.node = child->m_pNext;
         if (Task* task = asTask(child)) task->Call(message);
-        child = next;
     }
 }
 
@@ -77,11 +79,7 @@ void Task::Destroy() {
     m_bDestroying = true;
     {
         CallChainScope scope(this);
-        for (Node* child = GetTailChild(); child != nullptr;) {
-            Node* previous = child->m_pPrev;
-            if (Task* task = asTask(child)) task->Destroy();
-            child = previous;
-        }
+        DestroyAllChild();
         Receive(&g_TM_DESTROY);
         Task* told = m_pNotify != nullptr ? m_pNotify : asTask(m_pParent);
         if (told != nullptr) told->Call(&g_TM_DESTROYED);
@@ -91,9 +89,9 @@ void Task::Destroy() {
 }
 
 void Task::DestroyAllChild() {
-    for (Node* child = GetTailChild(); child != nullptr;) {
-        Node* previous = child->m_pPrev;
+    SiblingCursor previous(false);
+    for (Node* child = GetTailChild(); child != nullptr; child = previous.node) {
+        previous.node = child->m_pPrev;
         if (Task* task = asTask(child)) task->Destroy();
-        child = previous;
     }
 }

@@ -182,6 +182,24 @@ TEST_F(TaskTree, ATaskIsNotDestroyedTwiceByItsOwnDestroyedMessage) {
     EXPECT_EQ(root->HowManyChild(), 0);
 }
 
+// "b" ends when it hears that its sibling "a" has ended; the delivery of main, which had noted b
+// as the next child to visit while a was being called, goes on with c.
+TEST_F(TaskTree, ASiblingEndingDuringADeliveryIsSkippedNotVisited) {
+    Probe* a = Probe::Make("a", &journal, root);
+    Probe* b = Probe::Make("b", &journal, root);
+    Probe::Make("c", &journal, root);
+    a->answerTo[1] = 1;
+    b->answerTo[4] = 1;
+    journal.clear();
+
+    root->Call(&g_TM_MAIN);
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "main:root", "main:a", "destroy:a", "destroyed:root<-a", "destroyed:a<-root",
+                           "destroyed:b<-root", "destroy:b", "destroyed:root<-b", "destroyed:a<-root",
+                           "destroyed:b<-root", "destroyed:c<-root", "destroyed:c<-root", "main:c"}));
+    EXPECT_EQ(root->HowManyChild(), 1);
+}
+
 TEST_F(TaskTree, SendDestroysOnANonZeroAnswer) {
     Probe* a = Probe::Make("a", &journal, root);
     Probe* b = Probe::Make("b", &journal, root);
