@@ -22,7 +22,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer textures are made for; the last one constructed (nullptr when none lives).
+    // The renderer textures are made for: the newest one alive (nullptr when none lives).
+    // Destroy it before its SDL_Renderer: it lets go of every device texture first (their
+    // pixels stay, and the renderer current after it makes them again).
     static Renderer* getInstance();
 
     SDL_Renderer* sdl() { return sdl_; }

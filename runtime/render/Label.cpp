@@ -1,0 +1,260 @@
+#include "runtime/render/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <SDL_ttf.h>
+
+#include "base/Log.h"
+#include "runtime/files/FileUtils.h"
+#include "runtime/render/Renderer.h"
+
+namespace rt {
+
+namespace {
+
+constexpr const char* kGameFont = "rounded-mplus-1c-bold.ttf";
+constexpr const char* kSystemFont = "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf";
+// Bounds that keep a hostile string or size from asking for a giant texture.
+constexpr int kMaxPointSize = 512;
+constexpr size_t kMaxTextBytes = 16 * 1024;
+
+// Open fonts by (file, pixel size). Fonts stay open for the life of the process: labels are
+// rebuilt often and opening a CJK font costs milliseconds.
+TTF_Font* openFont(const std::string& path, int size) {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    auto key = std::make_pair(path, size);
+    auto found = fonts.find(key);
+    if (found != fonts.end()) return found->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        LogLine("label: cannot start the font library: %s", TTF_GetError());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (font) fonts[key] = font;
+    return font;
+}
+
+// The file to use for `fontFile`, or "" when neither it nor a fallback can be opened.
+std::string resolveFont(const std::string& fontFile, int size) {
+    static std::map<std::string, std::string> resolved;
+    auto found = resolved.find(fontFile);
+    if (found != resolved.end()) return found->second;
+
+    std::vector<std::string> candidates;
+    if (!fontFile.empty()) candidates.push_back(FileUtils::getInstance()->findFile(fontFile));
+    candidates.push_back(FileUtils::getInstance()->findFile(kGameFont));
+    candidates.push_back(kSystemFont);
+    std::string chosen;
+    for (const std::string& path : candidates) {
+        if (!path.empty() && openFont(path, size)) {
+            chosen = path;
+            break;
+        }
+    }
+    if (chosen.empty())
+        LogLine("label: no font for \"%s\" and no fallback font", fontFile.c_str());
+    else if (chosen != candidates.front())
+        LogLine("label: font \"%s\" is no font file here; using \"%s\"", fontFile.c_str(),
+                chosen.c_str());
+    resolved[fontFile] = chosen;
+    return chosen;
+}
+
+// Length of the UTF-8 sequence starting with `lead` (1 for stray bytes, so bad input
+// still advances).
+size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+int widthOf(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Greedy line breaking: fill each line up to `width`, going back to the last space when the
+// line has one, otherwise breaking between characters.
+std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+        if (width <= 0) {
+            lines.push_back(paragraph);
+        } else {
+            std::string line;
+            size_t lastSpace = std::string::npos;
+            for (size_t i = 0; i < paragraph.size();) {
+                size_t n = std::min(sequenceLength((unsigned char)paragraph[i]), paragraph.size() - i);
+                std::string candidate = line + paragraph.substr(i, n);
+                if (!line.empty() && widthOf(font, candidate) > width) {
+                    if (lastSpace != std::string::npos && paragraph[i] != ' ') {
+                        lines.push_back(line.substr(0, lastSpace));
+                        line = line.substr(lastSpace + 1);
+                    } else {
+                        lines.push_back(line);
+                        line.clear();
+                    }
+                    lastSpace = std::string::npos;
+                    if (paragraph[i] == ' ') {  // a break eats the space it happens at
+                        i += n;
+                        continue;
+                    }
+                    continue;
+                }
+                if (paragraph[i] == ' ') lastSpace = line.size();
+                line = candidate;
+                i += n;
+            }
+            lines.push_back(line);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+const char* Label::systemFontPath() { return kSystemFont; }
+
+Label::Label() = default;
+
+Label* Label::create() { return createWithTTF("", kGameFont, 12); }
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment,
+                            TextVAlignment vAlignment) {
+    auto* label = new Label();
+    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlignment,
+                        TextVAlignment vAlignment) {
+    if (!Sprite::init()) return false;
+    text_ = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
+    fontFile_ = fontFile;
+    fontSize_ = fontSize;
+    dimensions_ = dimensions;
+    hAlignment_ = hAlignment;
+    vAlignment_ = vAlignment;
+    int points = std::clamp(int(std::lround(fontSize_)), 1, kMaxPointSize);
+    fontPath_ = resolveFont(fontFile_, points);
+    if (fontPath_.empty()) return false;
+    initialised_ = true;
+    relayout();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    std::string bounded = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
+    if (bounded == text_) return;
+    text_ = std::move(bounded);
+    relayout();
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+    fontFile_ = fontFile;
+    int points = std::clamp(int(std::lround(fontSize_)), 1, kMaxPointSize);
+    std::string path = resolveFont(fontFile_, points);
+    if (!path.empty()) fontPath_ = path;
+    relayout();
+}
+
+void Label::setFontSize(float size) {
+    fontSize_ = size;
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(std::max(0.f, width), std::max(0.f, height));
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+    hAlignment_ = alignment;
+    relayout();
+}
+
+void Label::setVerticalAlignment(TextVAlignment alignment) {
+    vAlignment_ = alignment;
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    hAlignment_ = h;
+    vAlignment_ = v;
+    relayout();
+}
+
+void Label::relayout() {
+    if (!initialised_) return;
+    int points = std::clamp(int(std::lround(fontSize_)), 1, kMaxPointSize);
+    TTF_Font* font = openFont(fontPath_, points);
+    if (!font) return;
+
+    int wrap = dimensions_.width > 0 ? int(dimensions_.width) : 0;
+    lines_ = text_.empty() ? std::vector<std::string>() : breakLines(font, text_, wrap);
+    const int lineHeight = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+    int textWidth = 0;
+    for (const std::string& line : lines_) textWidth = std::max(textWidth, widthOf(font, line));
+    const int textHeight = int(lines_.size()) * lineHeight;
+
+    int width = wrap > 0 ? wrap : textWidth;
+    int height = dimensions_.height > 0 ? int(dimensions_.height) : textHeight;
+    if (text_.empty() || width <= 0 || height <= 0) {
+        setTexture(nullptr);
+        setTextureRect(Rect(), false, Size(float(std::max(width, 0)), float(std::max(height, 0))));
+        if (text_.empty() && wrap <= 0) setContentSize(Size());
+        return;
+    }
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return;
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+    int top = 0;
+    if (vAlignment_ == TextVAlignment::CENTER) top = (height - textHeight) / 2;
+    if (vAlignment_ == TextVAlignment::BOTTOM) top = height - textHeight;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].empty()) continue;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) continue;
+        int x = 0;
+        if (hAlignment_ == TextHAlignment::CENTER) x = (width - rendered->w) / 2;
+        if (hAlignment_ == TextHAlignment::RIGHT) x = width - rendered->w;
+        SDL_Rect place{x, top + int(i) * lineHeight, rendered->w, rendered->h};
+        SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(rendered, nullptr, canvas, &place);
+        SDL_FreeSurface(rendered);
+    }
+    Texture* texture = Texture::createWithSurface(canvas);
+    SDL_FreeSurface(canvas);
+    setTexture(texture);
+    setTextureRect(Rect(0, 0, float(width), float(height)));
+}
+
+void Label::draw(Renderer& renderer, const glm::mat3& nodeToWorld) {
+    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    const Color3B& c = getDisplayedColor();
+    Color4B tint(uint8_t(c.r * textColor_.r / 255), uint8_t(c.g * textColor_.g / 255),
+                 uint8_t(c.b * textColor_.b / 255),
+                 uint8_t(getDisplayedOpacity() * textColor_.a / 255));
+    renderer.drawTexturedQuad(*texture_, rect_, quadInNodeSpace(), nodeToWorld, tint, blend_,
+                              flippedX_, flippedY_, false);
+}
+
+}  // namespace rt
