@@ -1,0 +1,57 @@
+// The title screen: a full-screen picture and the four mode buttons of its vertical menu
+// (centred at design y 468, with the "in preparation" notice below at y 288).
+#include <cmath>
+
+#include "Art.h"
+#include "Canvas.h"
+
+namespace content {
+
+namespace {
+bool modeButton(Fonts& fonts, const std::string& outDir, const char* name, const char* text, bool ready) {
+    Canvas c(420, 80);
+    if (ready)
+        paintPlate(c, 2, 2, 416, 76, 16, rgb(214, 60, 40), rgb(130, 22, 14), rgb(250, 210, 120));
+    else
+        paintPlate(c, 2, 2, 416, 76, 16, rgb(130, 124, 118), rgb(80, 76, 72), rgb(170, 166, 160));
+    if (!paintLabel(c, fonts, text, 32, 210, 38, ready ? rgb(255, 255, 255) : rgb(214, 210, 204))) return false;
+    return save(c, outDir, name);
+}
+}  // namespace
+
+bool makeTitle(Fonts& fonts, const std::string& outDir) {
+    Canvas c(640, 1136);
+    c.fill([](float, float) { return -1.0f; }, [](float x, float y) {
+        Rgba top = rgb(120, 24, 20), bottom = rgb(26, 8, 8);
+        Rgba base = mix(top, bottom, std::fmin(1.0f, y / 1136.0f * 1.2f));
+        float glow = std::exp(-std::pow((x - 320) / 300.0f, 2) - std::pow((y - 260) / 220.0f, 2)) * 0.35f;
+        return mix(base, rgb(255, 190, 90), glow);
+    });
+    // A corner of a board behind the title, with stones and pieces on it.
+    c.fill(roundedRect(-40, 880, 720, 300, 10), [](float x, float y) {
+        return woodGrain(x, y, rgb(236, 190, 112), rgb(205, 150, 76), 17.0f, 5);
+    });
+    for (int i = 0; i < 11; ++i) c.line(-20 + i * 66, 880, -20 + i * 66, 1136, 1.6f, rgb(30, 20, 12));
+    for (int j = 0; j < 4; ++j) c.line(0, 905 + j * 75, 640, 905 + j * 75, 1.6f, rgb(30, 20, 12));
+    for (auto [cx, cy] : {std::pair{79.0f, 942.0f}, std::pair{145.0f, 1017.0f}, std::pair{211.0f, 942.0f},
+                          std::pair{475.0f, 1092.0f}}) {
+        c.fill(circle(cx + 2, cy + 3, 27), rgb(0, 0, 0, 0.35f));
+        c.fill(circle(cx, cy, 27), [=](float x, float y) {
+            float d = std::hypot(x - (cx - 9), y - (cy - 9)) / 44.0f;
+            return mix(rgb(255, 255, 252), rgb(188, 190, 196), std::fmin(1.0f, d));
+        });
+    }
+    c.fill(roundedRect(0, 0, 640, 6, 0), rgb(250, 210, 120));
+
+    if (!paintLabel(c, fonts, "碁石将棋", 112, 320, 250, rgb(255, 236, 190), 5)) return false;
+    if (!paintLabel(c, fonts, "石を置くか、駒で攻めるか", 32, 320, 380, rgb(255, 255, 255), 2)) return false;
+    if (!save(c, outDir, "title.png")) return false;
+
+    // The first item starts battle type 1 (the upper side has the stones), the second type 2.
+    return modeButton(fonts, outDir, "title_btn2.png", "二人対局　上手が碁石", true) &&
+           modeButton(fonts, outDir, "title_btn1.png", "二人対局　下手が碁石", true) &&
+           modeButton(fonts, outDir, "title_btn3_temp.png", "COM対局　上手が碁石", false) &&
+           modeButton(fonts, outDir, "title_btn4_temp.png", "COM対局　下手が碁石", false);
+}
+
+}  // namespace content
