@@ -108,6 +108,10 @@ SettingsDatabase::OpenResult SettingsDatabase::openFile(const std::string& path,
     // A damaged file is closed again at once; folding its log into it on the way out would
     // change what is kept aside.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The file may have been replaced by anyone who can write to the folder: its schema gets
+    // no power to run functions with side effects or to rewrite itself.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
     // 2. SQLite reads the rest only at the first statement, so ask now. quick_check walks
     //    every page, which costs nothing for a file of a few dozen settings.
@@ -130,8 +134,8 @@ SettingsDatabase::OpenResult SettingsDatabase::openFile(const std::string& path,
         return OpenResult::Damaged;
     }
 
-    // 3. A database of some other program, with tables of these names but other columns, is
-    //    as unusable as a damaged one; it is recognised before anything is written to it.
+    // 3. A database of some other program, with tables (or views) of these names but other
+    //    columns, is as unusable as a damaged one; it is recognised before anything is written.
     if (hasForeignTables(why)) return OpenResult::Damaged;
 
     // 4. The write-ahead log keeps readers of the old save working while a new one is written
@@ -151,6 +155,20 @@ SettingsDatabase::OpenResult SettingsDatabase::openFile(const std::string& path,
 }
 
 bool SettingsDatabase::hasForeignTables(std::string& why) {
+    sqlite3_stmt* kinds = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name, type FROM sqlite_master WHERE name IN ('ints', 'texts') AND type <> 'table'",
+                           -1, &kinds, nullptr) != SQLITE_OK)
+        return false;
+    bool other = sqlite3_step(kinds) == SQLITE_ROW;
+    if (other) {
+        const unsigned char* name = sqlite3_column_text(kinds, 0);
+        const unsigned char* type = sqlite3_column_text(kinds, 1);
+        why = std::string(name != nullptr ? reinterpret_cast<const char*>(name) : "") + " is a " +
+              (type != nullptr ? reinterpret_cast<const char*>(type) : "") + ", not a table";
+    }
+    sqlite3_finalize(kinds);
+    if (other) return true;
+
     const char* const checks[][2] = {{"ints", "PRAGMA table_info(ints)"}, {"texts", "PRAGMA table_info(texts)"}};
     for (const auto& check : checks) {
         sqlite3_stmt* columns = nullptr;

@@ -247,6 +247,14 @@ const DamageCase kDamage[] = {
          sqlite3_close(db);
      },
      false},
+    {"view for a table",
+     [](const std::string& path) {
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db, "CREATE VIEW ints AS SELECT 'win' AS key, 3 AS value", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     },
+     false},
 };
 
 class DamagedStore : public testing::TestWithParam<DamageCase> {};
