@@ -1,0 +1,65 @@
+#pragma once
+// The search board: a position that the controller overwrites with a copy of the game board
+// before every search, plus the work areas the searches run in. Everything is a fixed member,
+// so a search allocates nothing; the object itself is large and lives on the heap.
+//
+// The material and table terms of the evaluation are kept in step by KomaValue_Move and
+// KomaValue_ReMove around every make and unmake. Until the evaluation exists they keep nothing
+// (the search board has no evaluation state yet), and nothing here scores a position.
+
+#include "engine/board/SyoBan.h"
+
+class SyoOpening;
+
+constexpr int THINK_PLY_MAX = 16;
+constexpr int THINK_MOVE_MAX = 512;
+constexpr int THINK_BAD_MOVE_MAX = 8;
+
+// Diagnostic counters of the searches, never read back.
+extern int all_cut;
+extern int s_Failed;
+extern int s_SerchNumber[32];
+
+class SyoThink : public SyoBan {
+ public:
+  SyoThink();
+  ~SyoThink() override;
+
+  int cpuLevel[2] = {0, 0};  // computer strength per player; the driver reads entry 1
+  int researchCount = 0;     // null-window re-searches of the current search
+  MOVE_TE moveList[THINK_PLY_MAX][THINK_MOVE_MAX];
+  MOVE_TE killerMove[THINK_PLY_MAX];
+  MOVE_TE firstBestMove[2];
+  unsigned char firstBestSet[2] = {0, 0};
+  MOVE_TE badMove[THINK_BAD_MOVE_MAX];
+  int badMoveCount = 0;
+  int progressLevel = 0;
+  MOVE_TE pathMove[THINK_PLY_MAX];
+  int ply = 0;
+  int nodeCount = 0;
+  SyoOpening* openingBook = nullptr;
+
+  // No opening book, then Clear.
+  void Init();
+  // Empties the per-search work: move lists, killer and first-best moves, the path.
+  void Clear();
+  // Prepares a search from the current position: counters and path cleared, attack maps and
+  // the position key rebuilt from scratch, the best-move record emptied.
+  void ThinkClearWork();
+  // Empties the history stack; bit 0 also empties the mate table. The transposition table
+  // survives between moves on purpose.
+  void ThinkDataClear(int flags);
+
+  // Replaces the book by one over the comma-separated list of record files; an empty or
+  // missing list leaves the search board without a book.
+  void SetOpeningBook(const char* list);
+  // The book move for the current position: always 0 (none) for now.
+  int OpeningBook();
+
+  void ThreadThink_Init() {}
+  void ThreadThink_ClearWork() {}
+
+  // Incremental evaluation terms, kept by the evaluation; no terms exist yet.
+  void KomaValue_Move(const MOVE_TE& move);
+  void KomaValue_ReMove(const MOVE_TE& move);
+};
