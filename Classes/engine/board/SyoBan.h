@@ -161,6 +161,11 @@ class SyoBan {
   // Whether the square is attacked by a real move of a piece of `by`.
   int IsAttacked(int sq, int by) const;
 
+  // --- position key ---
+  // Key of this position for `player` to move (complemented for player 1) and, when given,
+  // both packed hand words; the keys are the position hash's.
+  uint64_t CreateHash(int player, uint32_t* hands) const;
+
   // --- making and unmaking moves ---
   int Move(const MOVE_TE& move, int keepOwner);
   int ReMove(const MOVE_TE& move, int keepOwner);
@@ -170,6 +175,7 @@ class SyoBan {
  private:
   int GenerateAll(MOVE_TE* moves, int player, int flavour);
   void KikiRemoveAttacker(int from, int code);
+  void KikiCutStale(int from, int code, const unsigned char* fresh, int n);
   bool RemoveLast(const KIKI_LOG& entry);
 };
 

@@ -68,8 +68,11 @@ inline bool MoveWorkIsSlide(int32_t entry) { return ((entry >> 8) & 0xF) == 0xA;
 // single step, 2 along a slide (which also covers the adjacent square).
 int StepAttack(int code, int step);
 
-// 1 for a board square. Meant for board squares and hand codes.
-inline int Uty_IsBanIn(int sq) { return (sq >= 0x21 && sq <= 0xA9 && (sq & 0x0F) != 0) ? 1 : 0; }
+// 1 for a board square: rows 2-10, columns 1-9. Any byte may be asked, including the
+// columns 0xA-0xF beside the board that records and generators can produce.
+inline int Uty_IsBanIn(int sq) {
+  return (sq >= 0x21 && sq <= 0xA9 && (sq & 0x0F) != 0 && (sq & 0x0F) <= 9) ? 1 : 0;
+}
 inline int Uty_KomaGetPlayerType(int code) { return (code >> 5) & 1; }
 inline int Uty_KomaIsUpperType(int code) { return (code >> 5) & 1; }
 inline int Uty_KomaIsLowerType(int code) { return (code & UPPER_BIT) ? 0 : 1; }

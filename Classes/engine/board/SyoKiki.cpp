@@ -223,8 +223,9 @@ void SyoBan::KikiPull(int code, int sq) {
   code &= 0x3F;
   KikiRemoveAttacker(sq, code);
 
-  // Lines that ended on sq now pass through it; they cover a superset of their former squares,
-  // so only the missing entries are added.
+  // Lines that ended on sq now pass through it. Without stones they cover a superset of their
+  // former squares, so only the missing entries are added; entries that a stone set since has
+  // cut off are taken away.
   unsigned char out[64];
   for (int p = 0; p < 2; ++p) {
     unsigned char at[KIKI_LIST_MAX], ty[KIKI_LIST_MAX];
@@ -237,6 +238,7 @@ void SyoBan::KikiPull(int code, int sq) {
       ban[sq] = 0;
       int r = KikiGenerater(ty[k], at[k], out);
       ban[sq] = saved;
+      KikiCutStale(at[k], ty[k], out, r);
       for (int j = 0; j < r; ++j) {
         int t = out[j];
         bool present = false;
@@ -248,6 +250,18 @@ void SyoBan::KikiPull(int code, int sq) {
         if (!present) KikiAddData(t, at[k], ty[k], p);
       }
     }
+  }
+}
+
+// Takes away a slider's entries along its lines that its fresh attack squares no longer hold.
+void SyoBan::KikiCutStale(int from, int code, const unsigned char* fresh, int n) {
+  int p = Uty_KomaGetPlayerType(code);
+  const int32_t* row = s_nMoveWork[code & 0x3F];
+  for (int d = 0; d < 16 && row[d] != 0; ++d) {
+    if (!MoveWorkIsSlide(row[d])) continue;
+    int step = MoveWorkStep(row[d]);
+    for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF)
+      if (!Contains(fresh, n, t)) KikiPullData(t, from, code, p);
   }
 }
 

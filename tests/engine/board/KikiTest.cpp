@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "BoardTestUtil.h"
+#include "engine/board/Perft.h"
+
+namespace {
+
+std::vector<int> Sorted(std::vector<int> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
+TEST(Kiki, RookSeesThroughItsOwnPawnButNotPastTheBishop) {
+  SyoBan b;
+  b.Init_Hirate();
+  // Up: its pawn and, through it, the square the pawn covers. Left up to its bishop, which does
+  // not cover 0x91. Right: 0x99. Down: its knight only.
+  EXPECT_EQ(KikiSquares(b, 0, 0x98),
+            Sorted({0x88, 0x78, 0x97, 0x96, 0x95, 0x94, 0x93, 0x92, 0x99, 0xA8}));
+}
+
+TEST(Kiki, RookBehindItsLanceCoversWhatTheLanceCovers) {
+  auto b = BoardFromSquares({{0x95, 0x07}, {0x85, 0x02}, {0x35, 0x21}, {0xA1, 0x08}, {0x21, 0x28}});
+  std::vector<int> column;
+  for (int sq : KikiSquares(*b, 0, 0x95))
+    if ((sq & 0x0F) == 5 && sq < 0x95) column.push_back(sq);
+  EXPECT_EQ(column, Sorted({0x85, 0x75, 0x65, 0x55, 0x45, 0x35}));
+}
+
+TEST(Kiki, CheckingRookAlsoCoversTheSquareBehindTheKing) {
+  auto b = BoardFromSquares({{0x95, 0x07}, {0x55, 0x28}, {0xA1, 0x08}});
+  EXPECT_EQ(KikiList(*b, 0, 0x45), (std::vector<KikiEntry>{{0x95, 0x07}}));
+  EXPECT_EQ(KikiList(*b, 0, 0x35), std::vector<KikiEntry>{});
+  EXPECT_EQ(b->IsTumi(0), 1);
+}
+
+TEST(Kiki, TwoRooksOnAColumnDoNotRecurseForever) {
+  auto b = BoardFromSquares({{0x95, 0x07}, {0x55, 0x07}, {0xA1, 0x08}, {0x21, 0x28}});
+  auto low = KikiSquares(*b, 0, 0x95);
+  auto high = KikiSquares(*b, 0, 0x55);
+  EXPECT_TRUE(std::count(low.begin(), low.end(), 0x55));
+  EXPECT_TRUE(std::count(high.begin(), high.end(), 0x95));
+  EXPECT_FALSE(std::count(low.begin(), low.end(), 0x95));
+  EXPECT_FALSE(std::count(high.begin(), high.end(), 0x55));
+  // Each also sees through the other along the column.
+  EXPECT_TRUE(std::count(low.begin(), low.end(), 0x25));
+  EXPECT_TRUE(std::count(high.begin(), high.end(), 0xA5));
+}
+
+TEST(Kiki, CreateKeepsNoUndoRecordsAtTheBaseLevel) {
+  SyoBan b;
+  b.Init_Hirate();
+  EXPECT_EQ(b.kikiLevel, 0);
+  EXPECT_EQ(b.kikiAddNum[0], 0);
+  EXPECT_EQ(b.kikiAddLog[0][0].sq, 0);
+}
+
+namespace {
+
+// A lower bishop on the long diagonal 0x99-0x22 checking the upper king, with a stone then
+// set on 0x55 between them.
+std::unique_ptr<SyoBan> BishopBehindStone() {
+  auto b = BoardFromSquares({{0x99, 0x06}, {0x22, 0x28}, {0xA5, 0x08}});
+  EXPECT_EQ(b->IsTumi(0), 1);
+  b->GoDaiAdd(STONE_INDEX, 1);
+  MOVE_TE stone = g_ZeroMove;
+  stone.from = STONE_SUPPLY_UPPER;
+  stone.to = 0x55;
+  stone.index = STONE_INDEX;
+  stone.type = 0x29;
+  EXPECT_EQ(b->Move(stone, 0), 1);
+  b->KikiStackClear();
+  return b;
+}
+
+MOVE_TE Play(SyoBan* b, int from, int to) {
+  MOVE_TE m = g_ZeroMove;
+  b->SetMoveTe(&m, b->BanGetIndex(from), to, 0);
+  EXPECT_EQ(b->Move(m, 0), 1);
+  return m;
+}
+
+}  // namespace
+
+// Setting a stone regenerates nothing: the bishop's entries beyond it stay, and only a real
+// move can make a check.
+TEST(Kiki, StoneLeavesEntriesBeyondItUntilTheLineIsRegenerated) {
+  auto b = BishopBehindStone();
+  EXPECT_EQ(KikiList(*b, 0, 0x22), (std::vector<KikiEntry>{{0x99, 0x06}}));
+  EXPECT_EQ(KikiList(*b, 0, 0x44), (std::vector<KikiEntry>{{0x99, 0x06}}));
+  EXPECT_EQ(b->IsTumi(0), 0);
+  EXPECT_EQ(b->GoDaiCnt(1), 0);
+
+  // A piece leaving a square of the diagonal regenerates it, and the stone cuts it there.
+  Play(b.get(), 0x22, 0x23);
+  Play(b.get(), 0x23, 0x22);
+  EXPECT_EQ(KikiList(*b, 0, 0x44), std::vector<KikiEntry>{});
+  EXPECT_EQ(KikiList(*b, 0, 0x22), std::vector<KikiEntry>{});
+  EXPECT_EQ(DiffFromRebuild(*b), "");
+}
+
+// When the slider itself leaves, its entries beyond the stone go with it: otherwise a later
+// piece on its old square would inherit a check it does not give.
+TEST(Kiki, EntriesBeyondAStoneLeaveWithTheirSlider) {
+  auto b = BishopBehindStone();
+  BoardSnapshot before(*b);
+  MOVE_TE m = Play(b.get(), 0x99, 0xA8);
+  EXPECT_EQ(KikiSquares(*b, 0, 0x99), std::vector<int>{});
+  EXPECT_EQ(DiffFromRebuild(*b), "");
+  b->ReMove(m, 0);
+  EXPECT_EQ(before.Diff(BoardSnapshot(*b)), "");
+
+  // A lower rook on the bishop's old square: the stale bishop entry, had it stayed, would make
+  // IsTumi look at a rook that does not reach the king.
+  auto c = BishopBehindStone();
+  Play(c.get(), 0x99, 0xA8);
+  Play(c.get(), 0xA5, 0xA4);
+  EXPECT_EQ(c->IsTumi(0), 0);
+}
+
+TEST(Kiki, IncrementalListsEqualARebuildAfterEveryMove) {
+  const char* starts[] = {
+      "lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1",
+      "l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w GR5pnsg 1",
+      "8l/1l+R2P3/p2pBG1pp/kps1p4/Nn1P2G2/P1P1P2PP/1PS6/1KSG3+r1/LN2+p3L w Sbgn3p 124",
+  };
+  std::mt19937 rng(7);
+  MOVE_TE moves[MOVE_LIST_MAX];
+  for (const char* sfen : starts) {
+    for (int game = 0; game < 12; ++game) {
+      int player = 0;
+      auto b = BoardFromSfen(sfen, &player);
+      for (int ply = 0; ply < 60; ++ply) {
+        int n = b->MoveAllGenerater(moves, player);
+        if (n == 0) break;
+        const MOVE_TE m = moves[rng() % n];
+        b->Move(m, 0);
+        ASSERT_EQ(DiffFromRebuild(*b), "") << sfen << " after " << MoveToUsi(m) << " at ply " << ply;
+        if (b->ban[0xD8] || b->ban[0xF8]) break;  // a king was taken: the game is over
+        player = !player;
+      }
+    }
+  }
+}
