@@ -304,3 +304,17 @@ TEST_F(HashKeyTest, PushOntoAFullHistoryStackIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HashKeyTest, BoardKeyIsTheHashKeyInTheFormOfTheSideToMove) {
+  LayOut("lnsgkgsnl/1r5b1/pppp1pppp/9/4P4/9/PPPP1PPPP/1B5R1/LNSGKGSNL w P 2");
+  uint32_t hands[2] = {7, 7};
+  EXPECT_EQ(board->CreateHash(0, hands), hash->Hash_Get(0));
+  EXPECT_EQ(hands[0], hash->daiBit[0]);
+  EXPECT_EQ(hands[1], hash->daiBit[1]);
+  EXPECT_EQ(hands[0], SyoHash::GetDaiBit(FU, 1));
+  EXPECT_EQ(board->CreateHash(1, nullptr), hash->Hash_Get(1));
+}
+
+}  // namespace
