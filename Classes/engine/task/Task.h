@@ -2,8 +2,9 @@
 // A task is a node of the game's task tree driven by messages. A message sent with Call is
 // handled by the task and then passed to its children, depth first; each of the four messages
 // reaches one overridable hook. A task asks for its own end by returning non-zero from
-// Receive; it must not Destroy itself from inside a hook. Other tasks may end or move while a
-// message is on its way; the delivery goes on with the children that remain.
+// Receive. NOTE: a hook must not Destroy its own task or one of its ancestors, since the
+// delivery still needs them when the hook returns. Other tasks may end or move while a message
+// is on its way; the delivery goes on with the children that remain.
 
 #include <cstdint>
 

@@ -218,6 +218,9 @@ TEST_F(TaskTree, SendDestroysOnANonZeroAnswer) {
 }
 
 TEST(RootTaskTest, SingletonRunsWhileActiveAndClearsItselfWhenDestroyed) {
+    // The controller's tests in this process keep a root of their own alive; set it aside.
+    RootTask* kept = RootTask::s_pInst;
+    RootTask::s_pInst = nullptr;
     RootTask* root = RootTask::Create();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(RootTask::Create(), root);
@@ -236,4 +239,5 @@ TEST(RootTaskTest, SingletonRunsWhileActiveAndClearsItselfWhenDestroyed) {
 
     root->Destroy();
     EXPECT_EQ(RootTask::s_pInst, nullptr);
+    RootTask::s_pInst = kept;
 }
