@@ -233,6 +233,11 @@ SDL_Surface* Renderer::readPixels() {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32,
                                                           SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
+    // SDL reads in output pixels (only clipped to the viewport): step over the letterbox bars.
+    if (targets_.empty()) {
+        area.x += viewport_.x;
+        area.y += viewport_.y;
+    }
     if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                              surface->pitch) != 0) {
         LogLine("renderer: cannot read pixels back: %s", SDL_GetError());
@@ -247,6 +252,10 @@ Color4B Renderer::readPixel(Vec2 designPoint) {
     SDL_Rect area = currentPixelArea();
     SDL_Rect one{int(p.x), int(p.y), 1, 1};
     if (one.x < 0 || one.y < 0 || one.x >= area.w || one.y >= area.h) return {0, 0, 0, 0};
+    if (targets_.empty()) {
+        one.x += viewport_.x;
+        one.y += viewport_.y;
+    }
     uint8_t rgba[4] = {0, 0, 0, 0};
     if (SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return {0, 0, 0, 0};
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
