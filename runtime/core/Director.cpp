@@ -64,7 +64,6 @@ bool Director::openWindow(const WindowOptions& options) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         LogLine("Director: cannot open a window: %s", SDL_GetError());
@@ -80,7 +79,14 @@ bool Director::openWindow(const WindowOptions& options) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, designSize_);
+    // Going full screen after the renderer exists lets it follow the resize like any other.
+    if (options.fullscreen) setFullscreen(true);
+    pollEvents();
     updateLetterbox();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    LogLine("Director: window %dx%d pixels, %s renderer, design area at %d,%d size %dx%d", outputWidth_,
+            outputHeight_, info.name ? info.name : "unknown", letterbox_.x, letterbox_.y, letterbox_.w, letterbox_.h);
     return true;
 }
 
@@ -142,8 +148,13 @@ Vec2 Director::convertWindowToDesign(float windowX, float windowY) const {
 }
 
 void Director::setFullscreen(bool on) {
-    if (!window_) return;
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window_ || on == isFullscreen()) return;
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        LogLine("Director: cannot switch full screen %s: %s", on ? "on" : "off", SDL_GetError());
+    }
+    // Without a window manager nothing gives the old size back.
+    if (!on && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     updateLetterbox();
 }
 
@@ -379,13 +390,12 @@ void Director::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_RESIZED:
                     updateLetterbox();
                     break;
+                // Only minimising counts: X11 reports hidden-then-shown while a window opens.
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
                     enterBackground();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
                     enterForeground();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -128,6 +128,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     bool ownsVideo_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;
 
     Size designSize_ = kDesignSize;
     SDL_Rect letterbox_{0, 0, 640, 1136};

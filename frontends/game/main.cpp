@@ -1,0 +1,132 @@
+// The game window. With a display it opens a resizable window (F11 or Alt+Enter toggles full
+// screen); `--frames N --screenshot FILE` runs N frames of 1/60 s, writes the last one as PNG and
+// quits, with or without a display.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <SDL.h>
+
+#include "PlaceholderScene.h"
+#include "base/Log.h"
+#include "runtime/core/Application.h"
+#include "runtime/core/Director.h"
+#include "runtime/files/FileUtils.h"
+
+namespace {
+
+struct Options {
+    int frames = -1;  // < 0: run until the window closes
+    std::string screenshot;
+    bool fullscreen = false;
+    bool stats = false;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: syougi [--frames N] [--screenshot FILE.png] [--fullscreen] [--stats]\n"
+                 "  --frames N          run N frames of 1/60 s and quit\n"
+                 "  --screenshot FILE   after the frames, write the last frame as PNG\n");
+}
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            long n = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || n < 0 || n > 10000000) return false;
+            options.frames = static_cast<int>(n);
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshot = argv[++i];
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
+        } else {
+            return false;
+        }
+    }
+    if (!options.screenshot.empty() && options.frames < 0) options.frames = 1;
+    return true;
+}
+
+class GameApplication : public rt::Application {
+public:
+    explicit GameApplication(const Options& options) : options_(options) {}
+
+    bool applicationDidFinishLaunching() override {
+        rt::FileUtils* files = rt::FileUtils::getInstance();
+        for (const char* folder : {"sound", "syougi", "ui"}) files->addSearchPath(folder);
+        rt::Director* director = rt::Director::getInstance();
+        director->setDisplayStats(options_.stats);
+        director->setAnimationInterval(1.0 / 60);
+        director->runWithScene(PlaceholderScene::create());
+        return true;
+    }
+
+private:
+    Options options_;
+};
+
+// Brings up video: the display when there is one, else SDL's offscreen or dummy drivers so
+// headless runs still draw.
+bool initVideo(bool headless) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    if (!headless || std::getenv("SDL_VIDEODRIVER")) {
+        LogLine("syougi: cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    }
+    LogLine("syougi: cannot start video: %s", SDL_GetError());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    const bool headless = options.frames >= 0;
+    if (!initVideo(headless)) return 1;
+
+    rt::Director* director = rt::Director::getInstance();
+    rt::Director::WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    // Without a display nothing limits the size: draw the design area pixel for pixel.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        window.width = 640;
+        window.height = 1136;
+    }
+    if (!director->openWindow(window)) {
+        SDL_Quit();
+        return 1;
+    }
+    GameApplication app(options);
+    int code = 0;
+    if (!headless) {
+        code = app.run();
+    } else if (!app.applicationDidFinishLaunching()) {
+        code = 1;
+    } else {
+        for (int i = 0; i < options.frames && !director->isQuitRequested(); ++i) director->step(1.f / 60);
+        if (!options.screenshot.empty()) {
+            if (director->saveScreenshot(options.screenshot)) {
+                LogLine("syougi: wrote %s after %d frames", options.screenshot.c_str(), options.frames);
+            } else {
+                code = 1;
+            }
+        }
+    }
+    director->end();
+    director->closeWindow();
+    SDL_Quit();
+    return code;
+}
