@@ -93,11 +93,14 @@ int SyoBan::GenerateAll(MOVE_TE* moves, int player, int flavour) {
     if (marked[code]) continue;
     marked[code] = true;
     const bool pawn = (code & 0x0F) == FU;
+    bool nifu[10] = {};  // IsNifu once per file rather than once per square
+    if (pawn)
+      for (int col = 1; col <= 9; ++col) nifu[col] = IsNifu(code, 0x20 + col) != 0;
     for (int row = 2; row <= 10; ++row) {
       for (int col = 1; col <= 9; ++col) {
         int sq = row * 16 + col;
         if (ban[sq] != 0 || !IsMoveArea(code, sq)) continue;
-        if (pawn && IsNifu(code, sq)) continue;
+        if (nifu[col]) continue;
         if (pawn) {
           bool mate = flavour == 2 ? IsUtifuTumeExact(code, sq) != 0 : IsUtifuTume(code, sq) != 0;
           if (mate) continue;

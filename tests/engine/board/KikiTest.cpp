@@ -146,3 +146,27 @@ TEST(Kiki, IncrementalListsEqualARebuildAfterEveryMove) {
     }
   }
 }
+
+// One list holding two entries for one attacker square (a stale one and a live one of another
+// code): removing one and taking the level back must give back exactly the one removed.
+TEST(Kiki, UndoRestoresTheEntryActuallyRemoved) {
+  SyoBan b;
+  b.Init_Hirate();
+  b.KikiAddData(0x55, 0x95, 0x07, 0);
+  b.KikiAddData(0x55, 0x95, 0x17, 0);
+  BoardSnapshot before(b);
+  b.KikiPush();
+  b.KikiPullData(0x55, 0x95, 0x17, 0);
+  EXPECT_EQ(KikiList(b, 0, 0x55), (std::vector<KikiEntry>{{0x95, 0x07}}));
+  b.KikiAddData(0x55, 0x95, 0x17, 0);
+  b.KikiPullData(0x55, 0x95, 0x07, 0);
+  b.KikiPop();
+  EXPECT_EQ(before.Diff(BoardSnapshot(b)), "");
+}
+
+TEST(KikiDeathTest, FullListStopsClearly) {
+  SyoBan b;
+  b.Init_Hirate();
+  for (int k = b.kikiNum[0][0x55]; k < KIKI_LIST_MAX; ++k) b.KikiAddData(0x55, 0x21 + k, 0x01, 0);
+  EXPECT_DEATH(b.KikiAddData(0x55, 0x95, 0x07, 0), "attack list overflow");
+}

@@ -184,7 +184,7 @@ TEST(Move, RandomSequencesAreTakenBackExactly) {
       }
       std::vector<BoardSnapshot> before;
       std::vector<MOVE_TE> played;
-      const int length = 1 + static_cast<int>(rng() % (KIKI_LEVEL_MAX - 1));
+      const int length = trial == 0 ? KIKI_LEVEL_MAX - 1 : 1 + static_cast<int>(rng() % (KIKI_LEVEL_MAX - 1));
       for (int ply = 0; ply < length; ++ply) {
         int n = s.pseudo ? b->MoveAllGenerater(moves, player) : LegalMoveAll(b.get(), moves, player, PERFT_ENGINE_RULES);
         if (n == 0) break;

@@ -57,19 +57,21 @@ TEST(Perft, EngineRulesRefuseOneDropMore) {
   EXPECT_TRUE(found);
 }
 
-// The fast check test (read from the pieces) against making the move and asking every enemy
-// piece's real moves, over random games.
-TEST(Perft, KingSafetyTestAgreesWithMakingTheMove) {
+// The king-safety tests (IsOuteAfter read from the pieces, and LegalMoveAll's shortcuts)
+// against making each move and asking every enemy piece's real moves, over random games.
+TEST(Perft, KingSafetyTestsAgreeWithMakingTheMove) {
   std::mt19937 rng(99);
-  MOVE_TE moves[MOVE_LIST_MAX];
+  MOVE_TE moves[MOVE_LIST_MAX], legal[MOVE_LIST_MAX];
   unsigned char dest[64];
-  const char* starts[] = {"startpos", "8l/1l+R2P3/p2pBG1pp/kps1p4/Nn1P2G2/P1P1P2PP/1PS6/1KSG3+r1/LN2+p3L w Sbgn3p 124"};
+  const char* starts[] = {"startpos", "8l/1l+R2P3/p2pBG1pp/kps1p4/Nn1P2G2/P1P1P2PP/1PS6/1KSG3+r1/LN2+p3L w Sbgn3p 124",
+                          "l7l/3s5/prnp2kp1/2p1Gppnp/1P7/PnPP1P3/3BP2PP/1S1G5/LN1K1G1+rL b SBG3ps 91"};
   for (const char* sfen : starts) {
     for (int game = 0; game < 10; ++game) {
       int player = 0;
       auto b = BoardFromSfen(sfen, &player);
       for (int ply = 0; ply < 80; ++ply) {
-        int n = b->MoveAllGenerater(moves, player);
+        int n = b->MoveAllGeneraterExact(moves, player);
+        std::vector<std::string> slow;
         for (int k = 0; k < n; ++k) {
           b->Move(moves[k], 0);
           int king = b->komaPos[b->ouIndex[player]];
@@ -82,10 +84,14 @@ TEST(Perft, KingSafetyTestAgreesWithMakingTheMove) {
           }
           b->ReMove(moves[k], 0);
           ASSERT_EQ(b->IsOuteAfter(moves[k], player) != 0, attacked) << MoveToUsi(moves[k]);
+          if (!attacked) slow.push_back(MoveToUsi(moves[k]));
         }
-        n = LegalMoveAll(b.get(), moves, player, PERFT_EXACT_RULES);
-        if (n == 0) break;
-        b->Move(moves[rng() % n], 0);
+        int kept = LegalMoveAll(b.get(), legal, player, PERFT_EXACT_RULES);
+        std::vector<std::string> fast;
+        for (int k = 0; k < kept; ++k) fast.push_back(MoveToUsi(legal[k]));
+        ASSERT_EQ(fast, slow) << SfenWrite(*b, player);
+        if (kept == 0) break;
+        b->Move(legal[rng() % kept], 0);
         b->KikiStackClear();
         player = !player;
       }
