@@ -12,7 +12,7 @@ namespace rt {
 const PlistValue* PlistValue::find(const std::string& key) const {
     if (kind != Kind::Dict) return nullptr;
     for (const auto& entry : entries)
-        if (entry.first == key) return &entry.second;
+        if (entry.key == key) return &entry.value;
     return nullptr;
 }
 
@@ -98,8 +98,8 @@ struct Reader {
                 if (std::strcmp(key->Name(), "key") != 0) return fail("dictionary entry without a key");
                 const XMLElement* value = key->NextSiblingElement();
                 if (!value) return fail("key \"" + textOf(key) + "\" without a value");
-                out.entries.emplace_back(textOf(key), PlistValue());
-                if (!read(value, out.entries.back().second, depth + 1)) return false;
+                out.entries.push_back(PlistEntry{textOf(key), PlistValue()});
+                if (!read(value, out.entries.back().value, depth + 1)) return false;
                 key = value;
             }
         } else {

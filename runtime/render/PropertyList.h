@@ -5,10 +5,11 @@
 // never a partly filled tree.
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace rt {
+
+struct PlistEntry;
 
 struct PlistValue {
     enum class Kind { String, Integer, Real, Boolean, Date, Data, Array, Dict };
@@ -19,12 +20,17 @@ struct PlistValue {
     double real = 0;         // Real (and Integer, widened)
     bool boolean = false;    // Boolean
     std::vector<PlistValue> items;                            // Array
-    std::vector<std::pair<std::string, PlistValue>> entries;  // Dict, in document order
+    std::vector<PlistEntry> entries;  // Dict, in document order
 
     // The value under `key` of a dictionary, or null (also for a value that is no dictionary).
     const PlistValue* find(const std::string& key) const;
     bool isDict() const { return kind == Kind::Dict; }
     bool isNumber() const { return kind == Kind::Integer || kind == Kind::Real; }
+};
+
+struct PlistEntry {
+    std::string key;
+    PlistValue value;
 };
 
 class PropertyList {

@@ -32,7 +32,7 @@ void unpremultiply(SDL_Surface* surface) {
 
 RenderTexture* RenderTexture::create(int pixelsWide, int pixelsHigh) {
     auto* texture = new RenderTexture();
-    if (!texture->init(pixelsWide, pixelsHigh)) {
+    if (!texture->initWithSize(pixelsWide, pixelsHigh)) {
         delete texture;
         return nullptr;
     }
@@ -40,7 +40,7 @@ RenderTexture* RenderTexture::create(int pixelsWide, int pixelsHigh) {
     return texture;
 }
 
-bool RenderTexture::init(int pixelsWide, int pixelsHigh) {
+bool RenderTexture::initWithSize(int pixelsWide, int pixelsHigh) {
     if (!Node::init()) return false;
     target_ = Texture::createTarget(pixelsWide, pixelsHigh);
     if (!target_) return false;

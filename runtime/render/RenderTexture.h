@@ -36,7 +36,7 @@ public:
 
 protected:
     RenderTexture() = default;
-    bool init(int pixelsWide, int pixelsHigh);
+    bool initWithSize(int pixelsWide, int pixelsHigh);
 
     Texture* target_ = nullptr;
     Sprite* sprite_ = nullptr;

@@ -85,8 +85,6 @@ private:
     SDL_Rect viewport_{0, 0, 0, 0};
     bool inFrame_ = false;
     std::vector<Target> targets_;
-    bool customBlendChecked_ = false;
-    bool customBlend_ = false;
 };
 
 }  // namespace rt

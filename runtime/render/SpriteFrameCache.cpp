@@ -137,7 +137,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& list, Tex
     for (size_t i = 0; i < frames->entries.size(); ++i) {
         std::string why;
         const auto& entry = frames->entries[i];
-        if (entry.first.empty() || !readFrame(entry.first, entry.second, texture->getContentSize(),
+        if (entry.key.empty() || !readFrame(entry.key, entry.value, texture->getContentSize(),
                                               parsed[i], why)) {
             LogLine("sprite frames: %s", why.empty() ? "a frame without a name" : why.c_str());
             return false;
