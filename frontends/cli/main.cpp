@@ -5,6 +5,8 @@
 #include <cstring>
 
 int RunPerft(int argc, char** argv);
+int RunConvert(int argc, char** argv);
+int RunShow(int argc, char** argv);
 
 namespace {
 
@@ -15,6 +17,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"perft", RunPerft},
+    {"convert", RunConvert},
+    {"show", RunShow},
 };
 
 void Usage() {
