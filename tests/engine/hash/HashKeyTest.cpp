@@ -318,3 +318,16 @@ TEST_F(HashKeyTest, BoardKeyIsTheHashKeyInTheFormOfTheSideToMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// Key drawing fixes every key of the game: the first draws of MT19937 seeded with 7, scaled
+// and packed, in board order (a pawn on 9a, 8a, 7a first). Worked out apart from this code.
+TEST_F(HashKeyTest, KeysAreTheSeededDrawsInBoardOrder) {
+  EXPECT_EQ(hash->baseKey, 0x1388f0af3a32e4c4ull);
+  EXPECT_EQ(hash->banKey[FU][0x21], 0x7a8b1a8203b8a6ccull);
+  EXPECT_EQ(hash->banKey[FU][0x22], 0x934f4a12a5d7ed9eull);
+  EXPECT_EQ(hash->banKey[FU][0x23], 0x9dad38d00496634cull);
+}
+
+}  // namespace
