@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "runtime/core/NotificationCenter.h"
 #include "runtime/render/LayerColor.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/render/SpriteBatchNode.h"
@@ -162,6 +163,31 @@ TEST_F(SpriteDrawing, BatchTakesSpritesOnlyAndGrowsPastItsCapacity) {
     drawFrame(batch);
     EXPECT_PRED2(Near, at(20 + 15 * 3 + 9, 500), kBlue);  // where it overlaps the next sprite
     EXPECT_PRED2(Near, at(20 + 15 * 39, 500), kWhite);
+}
+
+TEST_F(SpriteDrawing, TexturesSurviveADeviceResetAndAPassingRenderer) {
+    Sprite* s = Sprite::create("red.png");
+    ASSERT_NE(s, nullptr);
+    s->setPosition(100, 100);
+    // The director posts this when SDL reports the device lost its textures.
+    NotificationCenter::getInstance()->post(kEventRendererReset);
+    ASSERT_NE(s->getTexture()->sdl(), nullptr);
+    drawFrame(s);
+    EXPECT_PRED2(Near, at(100, 100), kRed);
+
+    // A second renderer comes and goes (a window opened and closed): textures made again for
+    // the one that stays.
+    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* otherSdl = SDL_CreateSoftwareRenderer(other);
+    auto passing = std::make_unique<Renderer>(otherSdl, Size(64, 64));
+    EXPECT_EQ(Renderer::getInstance(), passing.get());
+    Texture::reloadAll();
+    passing.reset();
+    SDL_DestroyRenderer(otherSdl);
+    SDL_FreeSurface(other);
+    EXPECT_EQ(Renderer::getInstance(), &renderer());
+    drawFrame(s);
+    EXPECT_PRED2(Near, at(100, 100), kRed);
 }
 
 TEST_F(SpriteDrawing, LetterboxMapsTheDesignIntoAnyWindow) {
