@@ -24,7 +24,8 @@ constexpr size_t kMaxTextBytes = 16 * 1024;
 // Open fonts by (file, pixel size). Fonts stay open for the life of the process: labels are
 // rebuilt often and opening a CJK font costs milliseconds.
 TTF_Font* openFont(const std::string& path, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // Never destroyed, so the fonts stay reachable until the process ends.
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
     auto key = std::make_pair(path, size);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;

@@ -132,6 +132,18 @@ void Scale9Sprite::draw(Renderer& renderer, const glm::mat3& nodeToWorld) {
                 sh = 1;
                 sy = std::min(sy, rect_.size.height - 1);
             }
+            // Smooth sampling of a stretched middle would blend in the border texels beside
+            // it; half a texel in from each side it samples only its own.
+            if (col == 1 && dw != sw) {
+                float inset = std::min(0.5f, sw / 2);
+                sx += inset;
+                sw -= 2 * inset;
+            }
+            if (row == 1 && dh != sh) {
+                float inset = std::min(0.5f, sh / 2);
+                sy += inset;
+                sh -= 2 * inset;
+            }
             Rect source(rect_.origin.x + sx, rect_.origin.y + sy, sw, sh);
             Rect where(dstX[col], contentSize_.height - dstY[row + 1], dw, dh);
             renderer.drawTexturedQuad(*texture_, source, where, nodeToWorld, tint, blend_);
