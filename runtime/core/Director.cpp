@@ -13,6 +13,7 @@
 #include "runtime/core/Scheduler.h"
 #include "runtime/input/TouchDispatcher.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/Texture.h"
 
 namespace rt {
 
@@ -91,6 +92,8 @@ bool Director::openWindow(const WindowOptions& options) {
 }
 
 void Director::closeWindow() {
+    // Textures outlive the window (the cache keeps them); their device halves die with it.
+    if (sdlRenderer_) Texture::dropAllDeviceTextures();
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = nullptr;

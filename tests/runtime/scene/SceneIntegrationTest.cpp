@@ -1,0 +1,294 @@
+// The director, drawing and input together in a real (hidden, headless) window whose shape is
+// not the design's: taps land on the right design point, screenshots cover only the design
+// area, fades darken the screen, a device reset brings pictures back, and a hundred scene
+// changes with every kind of node leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "runtime/actions/Composites.h"
+#include "runtime/actions/Tweens.h"
+#include "runtime/core/Director.h"
+#include "runtime/core/Layer.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Scheduler.h"
+#include "runtime/files/FileUtils.h"
+#include "runtime/input/GestureLayer.h"
+#include "runtime/render/Label.h"
+#include "runtime/render/LayerColor.h"
+#include "runtime/render/RenderTexture.h"
+#include "runtime/render/Scale9Sprite.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/render/SpriteBatchNode.h"
+#include "runtime/render/Texture.h"
+#include "runtime/render/TextureCache.h"
+
+namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWindowW = 900, kWindowH = 800;  // wider than the design: bars left and right
+
+// A one-colour picture written as a real PNG.
+void writePicture(const fs::path& path, int w, int h, Color4B c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+// Reads a PNG the game wrote; (x, y) in image pixels, y down.
+struct Picture {
+    explicit Picture(const std::string& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() {
+        if (image) SDL_FreeSurface(image);
+    }
+    Color4B at(int x, int y) const {
+        auto* p = static_cast<const uint8_t*>(image->pixels) + y * image->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // A design point, for a picture of the whole design area at whatever size it was taken.
+    Color4B atDesign(float x, float y) const {
+        int px = std::min(image->w - 1, int(x * image->w / 640));
+        int py = std::min(image->h - 1, int((1136 - y) * image->h / 1136));
+        return at(px, py);
+    }
+    SDL_Surface* image = nullptr;
+};
+
+bool near(Color4B a, Color4B b, int tolerance = 8) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class SceneIntegration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::path(SYOUGI_BINARY_DIR) / "scene-integration";
+        fs::create_directories(folder_);
+        writePicture(folder_ / "red.png", 66, 75, {220, 20, 20, 255});
+        writePicture(folder_ / "frame.png", 30, 30, {20, 20, 220, 255});
+        savedRoot_ = FileUtils::getInstance()->getContentRoot();
+        FileUtils::getInstance()->setContentRoot(folder_.string());
+        Director::WindowOptions window;
+        window.width = kWindowW;
+        window.height = kWindowH;
+        window.hidden = true;
+        ASSERT_TRUE(director().openWindow(window));
+    }
+    void TearDown() override {
+        director().end();
+        TextureCache::destroyInstance();
+        director().closeWindow();
+        FileUtils::getInstance()->setContentRoot(savedRoot_);
+    }
+    static Director& director() { return *Director::getInstance(); }
+    std::string shot(const std::string& name) { return (folder_ / name).string(); }
+    // Where a design point is in window coordinates, by the letterbox's arithmetic.
+    static SDL_Point windowPointOf(Vec2 design) {
+        SDL_Rect box = Director::computeLetterbox(kWindowW, kWindowH, {640, 1136});
+        return {int(std::lround(box.x + design.x * box.w / 640)), int(std::lround(box.y + (1136 - design.y) * box.h / 1136))};
+    }
+    static void click(SDL_Point p) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = p.x;
+        e.button.y = p.y;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+
+    fs::path folder_;
+    std::string savedRoot_;
+};
+
+// A layer that claims touches landing on its sprite, hit-tested in the sprite's own space.
+class TapTarget : public Layer {
+public:
+    static TapTarget* create() { return createAutoreleased<TapTarget>(); }
+    bool init() override {
+        if (!Layer::init()) return false;
+        piece = Sprite::create("red.png");
+        if (!piece) return false;
+        piece->setPosition(500, 300);
+        addChild(piece);
+        setTouchMode(TouchMode::OneByOne);
+        setTouchEnabled(true);
+        return true;
+    }
+    bool onTouchBegan(Touch* touch) override {
+        began = touch->getLocation();
+        Vec2 local = piece->convertToNodeSpace(touch->getLocation());
+        return Rect(Vec2(), piece->getContentSize()).containsPoint(local);
+    }
+    void onTouchEnded(Touch*) override { ++hits; }
+    Sprite* piece = nullptr;
+    Vec2 began{-1, -1};
+    int hits = 0;
+};
+
+TEST_F(SceneIntegration, AClickInALetterboxedWindowLandsOnTheDesignPointUnderIt) {
+    Scene* scene = Scene::create();
+    TapTarget* target = TapTarget::create();
+    ASSERT_NE(target, nullptr);
+    scene->addChild(target);
+    director().runWithScene(scene);
+    const SDL_Rect& box = director().getLetterbox();
+    EXPECT_EQ(box.w, 451);
+    EXPECT_EQ(box.h, 800);
+    EXPECT_EQ(box.x, 224);
+
+    click(windowPointOf({500, 300}));
+    director().step(1.f / 60);
+    EXPECT_NEAR(target->began.x, 500, 1.5);
+    EXPECT_NEAR(target->began.y, 300, 1.5);
+    EXPECT_EQ(target->hits, 1);
+
+    // Just beyond the piece's right edge (500 + 33): the sprite is missed.
+    click(windowPointOf({536, 300}));
+    director().step(1.f / 60);
+    EXPECT_EQ(target->hits, 1);
+    // In the black bar left of the design area the point lies left of x = 0.
+    click({100, 400});
+    director().step(1.f / 60);
+    EXPECT_LT(target->began.x, 0);
+    EXPECT_EQ(target->hits, 1);
+}
+
+TEST_F(SceneIntegration, TheScreenshotOfALetterboxedWindowIsTheDesignAreaAlone) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 160, 0, 255}));
+    Sprite* piece = Sprite::create("red.png");
+    piece->setPosition(40, 40);
+    scene->addChild(piece);
+    director().runWithScene(scene);
+    director().step(1.f / 60);
+    ASSERT_TRUE(director().saveScreenshot(shot("letterboxed.png")));
+    Picture picture(shot("letterboxed.png"));
+    ASSERT_NE(picture.image, nullptr);
+    EXPECT_EQ(picture.image->w, 451);
+    EXPECT_EQ(picture.image->h, 800);
+    // All four corners are the scene's, none the bars' black.
+    for (SDL_Point p : {SDL_Point{1, 1}, SDL_Point{449, 1}, SDL_Point{1, 798}, SDL_Point{449, 798}}) {
+        Color4B c = picture.at(p.x, p.y);
+        bool green = near(c, {0, 160, 0, 255}), red = near(c, {220, 20, 20, 255});
+        EXPECT_TRUE(green || red) << p.x << "," << p.y << ": " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+    }
+    EXPECT_TRUE(near(picture.atDesign(40, 40), {220, 20, 20, 255}));
+    EXPECT_TRUE(near(picture.atDesign(90, 40), {0, 160, 0, 255}));
+}
+
+TEST_F(SceneIntegration, AFadeDarkensToBlackAtItsMiddleAndLightensOntoTheNewScene) {
+    Scene* first = Scene::create();
+    first->addChild(LayerColor::create({255, 255, 255, 255}));
+    director().runWithScene(first);
+    Scene* second = Scene::create();
+    second->addChild(LayerColor::create({0, 0, 255, 255}));
+    director().replaceScene(second, 0.5f);
+    struct Probe {
+        int frames;  // of 1/40 s since the fade began
+        Color4B want;
+    };
+    // 5 frames: 0.125 s, half dark over white; 10: the middle, black; 15: half light over blue.
+    const Probe probes[] = {{5, {128, 128, 128, 255}}, {10, {0, 0, 0, 255}}, {15, {0, 0, 128, 255}}, {22, {0, 0, 255, 255}}};
+    int done = 0;
+    for (const Probe& p : probes) {
+        for (; done < p.frames; ++done) director().step(1.f / 40);
+        ASSERT_TRUE(director().saveScreenshot(shot("fade.png")));
+        Picture picture(shot("fade.png"));
+        ASSERT_NE(picture.image, nullptr);
+        Color4B c = picture.atDesign(320, 568);
+        EXPECT_TRUE(near(c, p.want, 12)) << "after " << p.frames << " frames: " << int(c.r) << " " << int(c.g) << " "
+                                         << int(c.b);
+    }
+    EXPECT_FALSE(director().isTransitioning());
+}
+
+TEST_F(SceneIntegration, ADeviceResetBringsEveryPictureBack) {
+    Scene* scene = Scene::create();
+    Sprite* piece = Sprite::create("red.png");
+    piece->setPosition(320, 568);
+    scene->addChild(piece);
+    director().runWithScene(scene);
+    director().step(1.f / 60);
+    // What a lost device leaves: textures without their device halves.
+    Texture::dropAllDeviceTextures();
+    ASSERT_EQ(piece->getTexture()->sdl(), nullptr);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    director().step(1.f / 60);
+    ASSERT_NE(piece->getTexture()->sdl(), nullptr);
+    ASSERT_TRUE(director().saveScreenshot(shot("reset.png")));
+    Picture picture(shot("reset.png"));
+    ASSERT_NE(picture.image, nullptr);
+    EXPECT_TRUE(near(picture.atDesign(320, 568), {220, 20, 20, 255}));
+}
+
+// A scene with one of every kind of node, actions, timers and touch layers.
+Scene* busyScene(int round) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 80, 0, 255}), -1);
+    SpriteBatchNode* batch = SpriteBatchNode::create("red.png", 2);
+    for (int i = 0; i < 5; ++i) {
+        Sprite* piece = Sprite::createWithTexture(batch->getTexture());
+        piece->setPosition(40 + 66 * i, 200);
+        piece->runAction(RepeatForever::create(Sequence::create(
+            {EaseSineInOut::create(MoveBy::create(0.2f, {0, 10})), MoveBy::create(0.2f, {0, -10})})));
+        batch->addChild(piece);
+    }
+    scene->addChild(batch);
+    Scale9Sprite* frame = Scale9Sprite::create("frame.png", Rect(), Rect(10, 10, 10, 10));
+    frame->setPreferredSize({300, 120});
+    frame->setPosition(320, 600);
+    scene->addChild(frame);
+    Label* label = Label::createWithTTF("対局 " + std::to_string(round), "rounded-mplus-1c-bold.ttf", 30);
+    label->setPosition(320, 900);
+    scene->addChild(label);
+    if (RenderTexture* outline = RenderTexture::create(120, 60)) {
+        outline->begin();
+        outline->drawNode(label);
+        outline->end();
+        outline->setPosition(320, 800);
+        scene->addChild(outline);
+    }
+    GestureLayer* input = GestureLayer::create();
+    scene->addChild(input);
+    scene->scheduleOnce([](float) {}, 5, "bgmStart");
+    return scene;
+}
+
+TEST_F(SceneIntegration, AHundredSceneChangesWithEveryKindOfNodeLeaveNothingBehind) {
+    director().runWithScene(busyScene(0));
+    for (int round = 1; round <= 100; ++round) {
+        if (round % 2) director().replaceScene(busyScene(round), 0.5f);
+        else director().replaceScene(busyScene(round));
+        director().getTouchDispatcher().touchBegan(1, {100, 100});
+        // Fades need 0.5 s: eleven frames of 1/20 s; an immediate change two frames.
+        for (int f = 0; f < (round % 2 ? 11 : 2); ++f) director().step(round % 2 ? 0.05f : 1.f / 60);
+        director().getTouchDispatcher().touchEnded(1, {100, 100});
+    }
+    director().end();
+    EXPECT_EQ(director().getScheduler().entryCount(), 0u);
+    EXPECT_EQ(director().getTouchDispatcher().activeTouchCount(), 0u);
+    TextureCache::destroyInstance();
+    EXPECT_EQ(Texture::liveCount(), 0u);  // no sprite, label or render texture still holds one
+}
+
+}  // namespace
+}  // namespace rt
