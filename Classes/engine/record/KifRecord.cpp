@@ -226,12 +226,14 @@ struct KifReader {
     std::string_view s = TrimRecordSpace(raw);
     if (s.empty()) return 1;
     if (s[0] == '#' || s[0] == '*' || s[0] == '&') return 1;  // comments and bookmarks
-    if (raw.size() > KIFU_LINE_MAX) {
-      return Fail("line longer than " + std::to_string(KIFU_LINE_MAX) + " characters");
-    }
     if (StartsWith(s, "変化")) {
       stopped = true;
       return 1;
+    }
+    // After the ending word only variations, summaries and the like follow.
+    if (ended) return 1;
+    if (raw.size() > KIFU_LINE_MAX) {
+      return Fail("line longer than " + std::to_string(KIFU_LINE_MAX) + " characters");
     }
     // The diagram is read line by line once its file header was seen.
     if (diagramRows == 0) {
@@ -260,14 +262,13 @@ struct KifReader {
     KIF_MOVE_TEXT t;
     switch (ParseKifMoveLine(s, &t)) {
       case KIF_LINE_MOVE:
-        return ended ? 1 : ReadMove(t);
+        return ReadMove(t);
       case KIF_LINE_ENDING:
         if (!FixPosition()) return 0;
         if (!ended) game->ending = t.ending;
         ended = true;
         return 1;
       case KIF_LINE_BAD:
-        if (ended) return 1;
         return Fail(std::string("unreadable move: ") + t.fault);
       case KIF_LINE_NOT_MOVE:
         break;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,19 @@ TEST(Book, ContentFilesLoadAndEveryGameReplays) {
     for (const KIFU_GAME& g : games) {
       EXPECT_GE(g.moves.size(), 24u);
       EXPECT_EQ(ReplayKifuGame(g, b.get()), 1);
+      // Each line also survives both writers.
+      std::string csa, kif;
+      WriteCsaText(g, &csa);
+      WriteKifText(g, &kif);
+      KIFU_GAME fromCsa, fromKif;
+      ASSERT_EQ(ReadCsaText(csa, &fromCsa, &e), 1) << e.line << ": " << e.reason;
+      ASSERT_EQ(ReadKifText(kif, &fromKif, &e), 1) << e.line << ": " << e.reason;
+      ASSERT_EQ(fromCsa.moves.size(), g.moves.size());
+      ASSERT_EQ(fromKif.moves.size(), g.moves.size());
+      for (size_t i = 0; i < g.moves.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&fromCsa.moves[i], &g.moves[i], sizeof(MOVE_TE)), 0) << i;
+        EXPECT_EQ(std::memcmp(&fromKif.moves[i], &g.moves[i], sizeof(MOVE_TE)), 0) << i;
+      }
     }
   }
   // The book answers the first move from the even start with its first line's move.

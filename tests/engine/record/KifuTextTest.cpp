@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/Log.h"
 #include "engine/game/GameGlobals.h"
 #include "engine/record/Kifu.h"
 
@@ -148,8 +149,14 @@ TEST_F(KifuText, RecordStaysInsideItsBuffer) {
   EXPECT_EQ(CKifu::RecordMoveTe(m, KIFU_RECORD_MAX - 1), 1);
   EXPECT_EQ(CKifu::RecordMoveTe(m, KIFU_RECORD_MAX), 0);
   EXPECT_EQ(CKifu::RecordMoveTe(m, 0), 0);
+  std::string log;
+  SetLogHook([&](const std::string& l) { log += l + "\n"; });
+  SetLogToStderr(false);
   EXPECT_EQ(CKifu::RecordKifuHash(KIFU_RECORD_MAX, 1, 2, 3), 0);
   EXPECT_EQ(CKifu::RecordKifuHash(-1, 1, 2, 3), 0);
+  SetLogHook(nullptr);
+  SetLogToStderr(true);
+  EXPECT_NE(log.find("position 1024 is outside the game record"), std::string::npos) << log;
   MOVE_TE got;
   CKifu::GetMoveTe(&got, KIFU_RECORD_MAX + 5);
   EXPECT_EQ(got.to, 0);

@@ -385,12 +385,19 @@ TEST(RecordWrite, StonePlacementsAreRefused) {
   g_nTurnCount = 2;
   KIFU_GAME g;
   KIFU_ERROR e;
+  std::string log;
+  SetLogHook([&](const std::string& l) { log += l + "\n"; });
+  SetLogToStderr(false);
   EXPECT_EQ(KifuGameFromRecord(*b, &g, &e), 0);
   EXPECT_NE(e.reason.find("stone"), std::string::npos);
+  EXPECT_NE(log.find("move 1 is a stone placement"), std::string::npos);
   // A start position with stones on the board is refused the same way.
   CKifu::ClearData(0);
   b->startBan[0x45] = 0x09;
   EXPECT_EQ(KifuGameFromRecord(*b, &g, &e), 0);
+  EXPECT_NE(e.reason.find("start position holds stones"), std::string::npos);
+  SetLogHook(nullptr);
+  SetLogToStderr(true);
   CKifu::ClearData(0);
 }
 
