@@ -20,6 +20,7 @@ constexpr const char* kSystemFont = "/usr/share/fonts/opentype/mplus/Mplus1-Bold
 // Bounds that keep a hostile string or size from asking for a giant texture.
 constexpr int kMaxPointSize = 512;
 constexpr size_t kMaxTextBytes = 16 * 1024;
+constexpr int kMaxPicture = 4096;
 
 // Open fonts by (file, pixel size). Fonts stay open for the life of the process: labels are
 // rebuilt often and opening a CJK font costs milliseconds.
@@ -217,8 +218,20 @@ void Label::relayout() {
 
     int width = wrap > 0 ? wrap : textWidth;
     int height = dimensions_.height > 0 ? int(dimensions_.height) : textHeight;
+    if (width > kMaxPicture || height > kMaxPicture) {
+        LogLine("label: %d x %d is too large a text picture; cut to %d", width, height, kMaxPicture);
+        width = std::min(width, kMaxPicture);
+        height = std::min(height, kMaxPicture);
+    }
     if (text_.empty() || width <= 0 || height <= 0) {
-        setTexture(nullptr);
+        // Nothing to show, but still a (transparent) texture, so code that outlines or
+        // measures any label's texture never meets a null one.
+        SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        if (blank) {
+            SDL_FillRect(blank, nullptr, 0);
+            setTexture(Texture::createWithSurface(blank));
+            SDL_FreeSurface(blank);
+        }
         setTextureRect(Rect(), false, Size(float(std::max(width, 0)), float(std::max(height, 0))));
         if (text_.empty() && wrap <= 0) setContentSize(Size());
         return;
@@ -231,6 +244,7 @@ void Label::relayout() {
     if (vAlignment_ == TextVAlignment::CENTER) top = (height - textHeight) / 2;
     if (vAlignment_ == TextVAlignment::BOTTOM) top = height - textHeight;
     for (size_t i = 0; i < lines_.size(); ++i) {
+        if (top + int(i) * lineHeight >= height) break;
         if (lines_[i].empty()) continue;
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered) continue;

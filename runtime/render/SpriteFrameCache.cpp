@@ -161,6 +161,13 @@ bool SpriteFrameCache::addSpriteFramesWithData(const char* data, size_t size, Te
     }
     if (!texture) {
         std::string name = textureNameOf(list);
+        // The list names a picture of the same content folder, nothing elsewhere on disk.
+        if (!name.empty() && (name.front() == '/' || name.find("..") != std::string::npos ||
+                              name.find('\\') != std::string::npos)) {
+            LogLine("sprite frames: \"%s\" names a picture outside the content: \"%s\"",
+                    listName.c_str(), name.c_str());
+            return false;
+        }
         if (name.empty()) {
             size_t dot = listName.find_last_of('.');
             name = (dot == std::string::npos ? listName : listName.substr(0, dot)) + ".png";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "RenderFixture.h"
 #include "runtime/render/PropertyList.h"
 #include "runtime/render/Sprite.h"
@@ -115,6 +117,17 @@ TEST_F(SpriteFrames, FaultyListLoadsNothing) {
         EXPECT_EQ(SpriteFrameCache::getInstance()->size(), 0u) << list;
     }
     EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("missing.plist"));
+
+    // A list may not reach outside the content for its picture.
+    WritePicture(content_.file("../outside.png"), 40, 20, [](int, int) { return kRed; });
+    for (const char* name : {"../outside.png", "/etc/passwd", "sub\\..\\x.png"}) {
+        std::string list = std::string(kSheet);
+        list.replace(list.find("halves.png"), strlen("halves.png"), name);
+        WriteFile(content_.file("reach.plist"), list);
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("reach.plist")) << name;
+        EXPECT_EQ(SpriteFrameCache::getInstance()->size(), 0u) << name;
+    }
+    std::filesystem::remove(content_.file("../outside.png"));
 }
 
 TEST(PropertyList, ReadsEveryValueKind) {

@@ -107,13 +107,19 @@ TEST_F(Labels, EmptyTextHasNoSizeAndDrawsNothing) {
     Label* empty = Label::createWithTTF("", kGameFont, 30);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getContentSize(), Size(0, 0));
-    EXPECT_EQ(empty->getTexture(), nullptr);
+    // Still a texture to measure and outline, with nothing in it.
+    ASSERT_NE(empty->getTexture(), nullptr);
+    EXPECT_NE(RenderTexture::create(int(empty->getTexture()->getContentSize().width) + 8, 8), nullptr);
     empty->setPosition(320, 568);
     drawFrame(empty);
     EXPECT_PRED2(Near, at(320, 568), kGrey);
     empty->setString("5");
     EXPECT_GT(empty->getContentSize().width, 0);
-    EXPECT_NE(empty->getTexture(), nullptr);
+    EXPECT_GT(empty->getTexture()->getContentSize().width, 1);
+    // A giant wrap box is cut to a picture the device can hold.
+    Label* huge = Label::createWithTTF("歩", kGameFont, 30, Size(100000, 100000));
+    ASSERT_NE(huge, nullptr);
+    EXPECT_LE(huge->getTexture()->getPixelsWide(), 4096);
 }
 
 // The outline of the text kit: the text drawn black 24 times round a circle, source-alpha/one,
