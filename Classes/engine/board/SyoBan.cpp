@@ -172,6 +172,7 @@ void SyoBan::Init_Hirate() {
 void SyoBan::SetStartBan() { std::memcpy(startBan, ban, sizeof startBan); }
 
 void SyoBan::Copy(const SyoBan& other) {
+  if (&other == this) return;  // clearing first would wipe the source
   BanClear();
   KomaAllClear();
   KikiClear();

@@ -161,6 +161,7 @@ TEST(Move, RandomSequencesAreTakenBackExactly) {
   };
   std::mt19937 rng(12345);
   MOVE_TE moves[MOVE_LIST_MAX];
+  int promotedTaken = 0, stonesTaken = 0, drops = 0, kingsTaken = 0;
   for (const Start& s : starts) {
     for (int trial = 0; trial < 6; ++trial) {
       SFEN_POSITION pos;
@@ -191,6 +192,10 @@ TEST(Move, RandomSequencesAreTakenBackExactly) {
         // Prefer captures, so that promoted pieces and stones change hands often.
         MOVE_TE m = moves[rng() % n];
         for (int tries = 0; tries < 3 && m.capIndex == 0; ++tries) m = moves[rng() % n];
+        promotedTaken += (m.capType & NARI_BIT) != 0;
+        stonesTaken += m.capIndex == STONE_INDEX;
+        drops += !Uty_IsBanIn(m.from);
+        kingsTaken += (m.capType & 0x0F) == OU;
         before.emplace_back(*b);
         played.push_back(m);
         ASSERT_EQ(b->Move(m, 0), 1);
@@ -207,4 +212,9 @@ TEST(Move, RandomSequencesAreTakenBackExactly) {
       }
     }
   }
+  // The sequences must have gone through the paths they are meant to cover.
+  EXPECT_GT(promotedTaken, 0);
+  EXPECT_GT(stonesTaken, 0);
+  EXPECT_GT(drops, 0);
+  EXPECT_GT(kingsTaken, 0);
 }
