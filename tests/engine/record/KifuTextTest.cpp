@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/Log.h"
 #include "engine/game/GameGlobals.h"
 #include "engine/record/Kifu.h"
+#include "engine/record/KifuGame.h"
 
 namespace {
 
@@ -90,6 +92,9 @@ TEST_F(KifuText, PrintDaiListsBothHandsAfterTheComment) {
   ban[0xF6] = 1;
   EXPECT_STREQ(CKifu::PrintDai(ban), "'持ち駒\nP+00FU00FU00HI\nP-00KA\n");
   EXPECT_STREQ(CKifu::PrintDai(board.ban), "");
+  // Counts no game can reach must still stay inside the shared text buffer.
+  for (int k = 1; k <= 8; ++k) ban[0xD0 + k] = ban[0xF0 + k] = 255;
+  EXPECT_EQ(std::strlen(CKifu::PrintBan(ban)), static_cast<size_t>(KIFU_BAN_TEXT_MAX - 1));
 }
 
 TEST_F(KifuText, SquareConversions) {
@@ -195,6 +200,23 @@ TEST_F(KifuText, KisenDecodesBoardMovesAndDrops) {
   // Drops: with nothing in hand there is nothing to decode.
   EXPECT_EQ(CKifu::Kisen2MoveTe(board, 102, 41, 0, &m), 0);
   EXPECT_EQ(m.from, 0);
+}
+
+TEST_F(KifuText, CsaFileTextOfAShortGame) {
+  KIFU_GAME g;
+  g.names[0] = "A";
+  g.names[1] = "B";
+  std::unique_ptr<SyoBan> b(NewScratchBoard());
+  b->Init_Hirate();
+  g.moves.push_back(Make(*b, 0x83, 0x73, 0));
+  g.seconds.push_back(-1);
+  std::string text;
+  WriteCsaText(g, &text);
+  const std::string sep = "'===============================================================\n";
+  const std::string expected = "'バージョン\n'V2.1\n\n'対局者名\nN+A\nN-B\n\n" + sep + "'開始局面\n" + sep +
+                               CKifu::PrintBan(board.ban) + "\n" + sep + "'指し手と消費時間\n" + sep +
+                               "+7776FU\n";
+  EXPECT_EQ(text, expected);
 }
 
 }  // namespace
