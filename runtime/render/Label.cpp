@@ -74,6 +74,24 @@ size_t sequenceLength(unsigned char lead) {
     return 1;
 }
 
+bool opensNoLine(const std::string& text, size_t at, size_t length) {
+    static const char* const kClosing[] = {"、", "。", "，", "．", "・", "：", "；", "？", "！", "）",
+                                           "」", "』", "】", "〕", "〉", "》", "ー", "…", ",", ".",
+                                           ")", "!", "?", ":", ";"};
+    for (const char* closing : kClosing)
+        if (text.compare(at, length, closing) == 0) return true;
+    return false;
+}
+
+size_t lastCharacterStart(const std::string& text) {
+    size_t at = text.size();
+    while (at > 0) {
+        --at;
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) break;
+    }
+    return at;
+}
+
 int widthOf(TTF_Font* font, const std::string& text) {
     int w = 0, h = 0;
     if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
@@ -102,8 +120,15 @@ std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int
                         lines.push_back(line.substr(0, lastSpace));
                         line = line.substr(lastSpace + 1);
                     } else {
-                        lines.push_back(line);
-                        line.clear();
+                        // Japanese lines may not begin with closing punctuation (。、」 and
+                        // the like): the character before it goes down with it.
+                        size_t keep = line.size();
+                        if (opensNoLine(paragraph, i, n)) {
+                            size_t last = lastCharacterStart(line);
+                            if (last > 0) keep = last;
+                        }
+                        lines.push_back(line.substr(0, keep));
+                        line = line.substr(keep);
                     }
                     lastSpace = std::string::npos;
                     if (paragraph[i] == ' ') {  // a break eats the space it happens at

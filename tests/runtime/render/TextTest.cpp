@@ -89,6 +89,14 @@ TEST_F(Labels, WrapsAtTheWidthAndMeasuresTheHeight) {
     }
     EXPECT_EQ(joined, "名前を入力してください八文字まで");
 
+    // A line never starts with closing punctuation: the character before comes down with it.
+    Label* five = Label::createWithTTF("あいうえお", kGameFont, 30);
+    const float fiveWide = five->getContentSize().width;
+    Label* stop = Label::createWithTTF("あいうえお。かき", kGameFont, 30, Size(fiveWide + 2, 0));
+    ASSERT_GE(stop->getLines().size(), 2u);
+    EXPECT_EQ(stop->getLines()[0], "あいうえ");
+    EXPECT_EQ(stop->getLines()[1].substr(0, 6), "お。");
+
     // Words stay whole where there are spaces; a newline always breaks.
     Label* en = Label::createWithTTF("What your name? Decide", kGameFont, 30, Size(180, 0));
     for (const std::string& line : en->getLines()) {
