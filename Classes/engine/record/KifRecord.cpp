@@ -155,6 +155,7 @@ struct KifReader {
   bool stopped = false;  // a variation began: the main line is complete
   int player = 0;
   int lastTo = 0;
+  int firstNumber = 1;
 
   int Fail(const std::string& why) {
     *error = KIFU_ERROR{line, why};
@@ -184,7 +185,9 @@ struct KifReader {
 
   int ReadMove(const KIF_MOVE_TEXT& t) {
     if (!FixPosition()) return 0;
-    int expected = static_cast<int>(game->moves.size()) + 1;
+    // A game set up from a diagram of the middle of a game goes on counting from there.
+    if (game->moves.empty() && diagram && t.number > 1) firstNumber = t.number;
+    int expected = firstNumber + static_cast<int>(game->moves.size());
     if (t.number != expected) {
       return Fail("move number " + std::to_string(t.number) + " where " + std::to_string(expected) +
                   " was expected");

@@ -181,10 +181,11 @@ TEST(RecordRead, DiagramStartWithHandsAndSideToMove) {
       "先手の持駒：金　\n"
       "後手番\n"
       "手数----指手---------消費時間--\n"
-      "   1 ４一玉(51)\n"
-      "   2 ５二金打\n";
+      "  41 ４一玉(51)\n"
+      "  42 ５二金打\n";
   KIFU_GAME g;
   KIFU_ERROR e;
+  // Numbered on from move 41, as writers do for a diagram taken in the middle of a game.
   ASSERT_EQ(ReadKifText(kif, &g, &e), 1) << e.line << ": " << e.reason;
   EXPECT_EQ(g.firstPlayer, 1);
   EXPECT_EQ(FinalSfen(g), "5k3/4G4/4G4/9/9/9/9/9/4K4 w 2p");
