@@ -120,7 +120,8 @@ struct WalkCounts {
   int drops = 0, promotions = 0, promotedCaptures = 0, stoneCaptures = 0, nullMoves = 0;
 };
 
-void RandomWalks(SyoHash* hash, SyoBan* b, uint32_t seed, int walks, WalkCounts* seen) {
+void RandomWalks(SyoHash* hash, SyoBan* b, uint32_t seed, int walks, WalkCounts* seen,
+                 int keepOwner = 0) {
   MtState rng{};
   InitMt_r(&rng, seed);
   std::vector<MOVE_TE> moves(1024);
@@ -153,8 +154,8 @@ void RandomWalks(SyoHash* hash, SyoBan* b, uint32_t seed, int walks, WalkCounts*
       if (m.capType & NARI_BIT) ++seen->promotedCaptures;
       if ((m.capType & 0x0F) == ISHI) ++seen->stoneCaptures;
 
-      hash->Hash_Move(&m, 0, nullptr);
-      ASSERT_EQ(b->Move(m, 0), 1);
+      hash->Hash_Move(&m, keepOwner, nullptr);
+      ASSERT_EQ(b->Move(m, keepOwner), 1);
       line.push_back(m);
       uint64_t key;
       uint32_t dai[2];
@@ -167,8 +168,8 @@ void RandomWalks(SyoHash* hash, SyoBan* b, uint32_t seed, int walks, WalkCounts*
     while (!line.empty()) {
       const MOVE_TE m = line.back();
       line.pop_back();
-      ASSERT_EQ(b->ReMove(m, 0), 1);
-      hash->Hash_ReMove(&m, 0, nullptr);
+      ASSERT_EQ(b->ReMove(m, keepOwner), 1);
+      hash->Hash_ReMove(&m, keepOwner, nullptr);
       uint64_t key;
       uint32_t dai[2];
       hash->CreateHash(&key, dai);
@@ -189,6 +190,9 @@ TEST_F(HashKeyTest, IncrementalKeyFollowsLongRandomLinesOfMakesAndUnmakes) {
   PlaceUpperStones(board.get());
   hash->HashEntryMake();
   RandomWalks(hash, board.get(), 12, 40, &seen);
+  // With the keep-owner flag a captured piece goes back to its owner's hand.
+  LayOut(kSfenHirate);
+  RandomWalks(hash, board.get(), 13, 20, &seen, 1);
   EXPECT_GT(seen.drops, 0);
   EXPECT_GT(seen.promotions, 0);
   EXPECT_GT(seen.promotedCaptures, 0);
