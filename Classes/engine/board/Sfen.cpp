@@ -1,5 +1,7 @@
 #include "engine/board/Sfen.h"
 
+#include "engine/board/Perft.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -224,4 +226,16 @@ std::string MoveToUsi(const MOVE_TE& move) {
   out += kind == ISHI ? '*' : kKindLetters[kind];
   out += '*';
   return out + square(move.to);
+}
+
+int MoveFromUsi(SyoBan* board, const std::string& usi, int player, MOVE_TE* out) {
+  if (usi.size() < 4 || usi.size() > 5) return 0;
+  static MOVE_TE moves[MOVE_LIST_MAX];  // not re-entered: one reader of outside text at a time
+  int n = LegalMoveAll(board, moves, player, PERFT_EXACT_RULES);
+  for (int k = 0; k < n; ++k)
+    if (MoveToUsi(moves[k]) == usi) {
+      *out = moves[k];
+      return 1;
+    }
+  return 0;
 }

@@ -31,3 +31,7 @@ std::string SfenWrite(const SyoBan& board, int player);
 
 // USI notation of a move record: 7g7f, 8h2b+, P*5e; "pass" for the null move.
 std::string MoveToUsi(const MOVE_TE& move);
+
+// The fully legal move of `player` written `usi` (pawn drops under the rule of shogi). Returns
+// 1 and fills `out`, or 0 when the text names no legal move. The board is unchanged.
+int MoveFromUsi(SyoBan* board, const std::string& usi, int player, MOVE_TE* out);

@@ -73,3 +73,21 @@ TEST(Sfen, RefusesWhatNoPositionHolds) {
   EXPECT_EQ(before.Diff(BoardSnapshot(b)), "");
   EXPECT_EQ(SfenRead(std::string(300, '9'), nullptr, &error), 0);
 }
+
+TEST(Sfen, UsiMovesReadBackOnlyWhenLegal) {
+  auto b = BoardFromSfen("startpos");
+  BoardSnapshot before(*b);
+  MOVE_TE m;
+  ASSERT_EQ(MoveFromUsi(b.get(), "7g7f", 0, &m), 1);
+  EXPECT_EQ(m.from, 0x83);
+  EXPECT_EQ(m.to, 0x73);
+  for (const char* bad : {"7g7e", "3c3d", "P*5e", "7g7f+", "", "7g7f7", "9i8h"})
+    EXPECT_EQ(MoveFromUsi(b.get(), bad, 0, &m), 0) << bad;
+  EXPECT_EQ(before.Diff(BoardSnapshot(*b)), "");
+
+  // A pawn drop that a defender can take is legal under the rule of shogi.
+  auto d = BoardFromSfen("3skg3/9/3G1G3/9/9/9/9/9/4K4 b P 1");
+  ASSERT_EQ(MoveFromUsi(d.get(), "P*5b", 0, &m), 1);
+  EXPECT_EQ(m.from, 0xD1);
+  EXPECT_EQ(MoveFromUsi(BoardFromSfen("4k4/2S3S2/3G1G3/9/9/9/9/9/4K4 b P 1").get(), "P*5b", 0, &m), 0);
+}
