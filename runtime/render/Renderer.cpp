@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include "base/Log.h"
+#include "runtime/core/NotificationCenter.h"
 #include "runtime/render/Texture.h"
 
 namespace rt {
@@ -38,9 +39,14 @@ Renderer::Renderer(SDL_Renderer* renderer, Size designSize)
     if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
     viewport_ = showAll(designSize_, w, h);
     liveRenderers().push_back(this);
+    // A reset device has lost every texture, cached or not; their kept pixels refill them.
+    NotificationCenter::getInstance()->addObserver(this, kEventRendererReset, [this] {
+        if (getInstance() == this) Texture::reloadAll();
+    });
 }
 
 Renderer::~Renderer() {
+    NotificationCenter::getInstance()->removeObserver(this);
     while (!targets_.empty()) popTarget();
     auto& live = liveRenderers();
     bool wasCurrent = !live.empty() && live.back() == this;

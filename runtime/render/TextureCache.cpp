@@ -1,7 +1,6 @@
 #include "runtime/render/TextureCache.h"
 
 #include "base/Log.h"
-#include "runtime/core/NotificationCenter.h"
 #include "runtime/files/FileUtils.h"
 
 namespace rt {
@@ -20,16 +19,9 @@ void TextureCache::destroyInstance() {
     s_pInstance = nullptr;
 }
 
-// A reset device loses every texture, cached or not; the kept pixels refill them.
-TextureCache::TextureCache() {
-    NotificationCenter::getInstance()->addObserver(this, kEventRendererReset,
-                                                   [this] { reloadAllTextures(); });
-}
+TextureCache::TextureCache() = default;
 
-TextureCache::~TextureCache() {
-    NotificationCenter::getInstance()->removeObserver(this);
-    removeAllTextures();
-}
+TextureCache::~TextureCache() { removeAllTextures(); }
 
 std::string TextureCache::keyOf(const std::string& filename) const {
     std::string full = FileUtils::getInstance()->findFile(filename);

@@ -12,7 +12,7 @@ namespace rt {
 class TextureCache {
 public:
     static TextureCache* getInstance();
-    // Drops every cached texture (those still used elsewhere live on) and the observer.
+    // Drops every cached texture (those still used elsewhere live on).
     static void destroyInstance();
 
     // The cached texture of `filename`, loading it on first use; null (with a log line) when
@@ -25,7 +25,8 @@ public:
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 
-    // Refills every live texture after the render device was reset.
+    // Refills every live texture after the render device was reset. The renderer does this
+    // on "event_renderer_reset" for every texture, cached or not (labels, render textures).
     void reloadAllTextures();
 
 private:

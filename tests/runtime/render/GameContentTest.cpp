@@ -2,6 +2,7 @@
 // the dialog frame and the game font, laid out as the board view and the dialogs do.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "RenderFixture.h"
@@ -12,6 +13,13 @@
 
 namespace rt::testing {
 namespace {
+
+// The board view's frame names: "koma%d.png" with the piece code in decimal.
+std::string FrameName(int code) {
+    char name[32];
+    std::snprintf(name, sizeof name, "koma%d.png", code);
+    return name;
+}
 
 class GameContent : public RenderTest {
 protected:
@@ -28,7 +36,7 @@ TEST_F(GameContent, BoardWithPiecesLabelAndDialogFrame) {
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("koma.plist"));
     // Every piece code's frame, lower (1-0x1F) and upper (0x21-0x3F) with promotions.
     for (int code : {1, 2, 7, 8, 9, 0x11, 0x16, 0x21, 0x28, 0x37})
-        EXPECT_TRUE(SpriteFrameCache::getInstance()->hasSpriteFrame("koma" + std::to_string(code) + ".png")) << code;
+        EXPECT_TRUE(SpriteFrameCache::getInstance()->hasSpriteFrame(FrameName(code))) << code;
 
     Sprite* board = Sprite::create("ban3.png");
     ASSERT_NE(board, nullptr);
@@ -43,7 +51,7 @@ TEST_F(GameContent, BoardWithPiecesLabelAndDialogFrame) {
     ASSERT_NE(pieces, nullptr);
     root->addChild(pieces, 3);
     for (int code : {0x22, 0x37}) {
-        Sprite* piece = Sprite::createWithSpriteFrameName("koma" + std::to_string(code) + ".png");
+        Sprite* piece = Sprite::createWithSpriteFrameName(FrameName(code));
         ASSERT_NE(piece, nullptr);
         EXPECT_EQ(piece->getTexture(), pieces->getTexture());
         piece->setPosition(code == 0x22 ? square : Vec2(56 + 66, 917.5f));

@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "runtime/core/NotificationCenter.h"
+#include "runtime/render/Label.h"
 #include "runtime/render/LayerColor.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/render/SpriteBatchNode.h"
@@ -169,11 +170,21 @@ TEST_F(SpriteDrawing, TexturesSurviveADeviceResetAndAPassingRenderer) {
     Sprite* s = Sprite::create("red.png");
     ASSERT_NE(s, nullptr);
     s->setPosition(100, 100);
-    // The director posts this when SDL reports the device lost its textures.
+    Label* text = Label::createWithTTF("■", "rounded-mplus-1c-bold.ttf", 40);
+    text->setPosition(300, 100);
+    Node* root = Node::create();
+    root->addChild(s);
+    root->addChild(text);
+    // The device loses every texture; the director posts this when SDL reports it.
+    Texture::dropAllDeviceTextures();
+    ASSERT_EQ(s->getTexture()->sdl(), nullptr);
+    TextureCache::destroyInstance();  // labels are refilled with or without a cache
     NotificationCenter::getInstance()->post(kEventRendererReset);
     ASSERT_NE(s->getTexture()->sdl(), nullptr);
-    drawFrame(s);
+    ASSERT_NE(text->getTexture()->sdl(), nullptr);
+    drawFrame(root);
     EXPECT_PRED2(Near, at(100, 100), kRed);
+    EXPECT_PRED2(Near, at(300, 100), kWhite);
 
     // A second renderer comes and goes (a window opened and closed): textures made again for
     // the one that stays.
@@ -186,8 +197,9 @@ TEST_F(SpriteDrawing, TexturesSurviveADeviceResetAndAPassingRenderer) {
     SDL_DestroyRenderer(otherSdl);
     SDL_FreeSurface(other);
     EXPECT_EQ(Renderer::getInstance(), &renderer());
-    drawFrame(s);
+    drawFrame(root);
     EXPECT_PRED2(Near, at(100, 100), kRed);
+    EXPECT_PRED2(Near, at(300, 100), kWhite);
 }
 
 TEST_F(SpriteDrawing, LetterboxMapsTheDesignIntoAnyWindow) {
