@@ -77,7 +77,7 @@ class SyoBan {
   void SetOuIndex();
   // Lays out a set-up record and rebuilds the attack maps. Refuses (returns 0, board left as it
   // was) a record with a code that is no piece, more pieces of a kind than exist, a third king,
-  // a king or stone in hand, or a negative or impossible hand count.
+  // a king in hand, or a negative or impossible hand count. A missing king is allowed.
   int SetSituation(const int setup[SETUP_SIZE]);
   void Init_Hirate();
   void SetStartBan();
@@ -86,6 +86,8 @@ class SyoBan {
   static const int s_HirateSetup[SETUP_SIZE];
 
   // --- squares and hand piles ---
+  // The piece index on a square; at a hand code the piece added last (0 for an empty pile); at
+  // a stone supply STONE_INDEX while it holds a stone, else 0; 0xFF for any other code.
   int BanGetIndex(int sq) const;
   int BanGetType(int sq) const;
   int DaiPos2Type(int h) const;
@@ -97,7 +99,7 @@ class SyoBan {
   void DaiAdd(int i);
   int DaiPullIndex(int i);
   void GoDaiAdd(int i, int player);
-  int GoDaiPull(int player);
+  int GoDaiPull(int player);  // STONE_INDEX, or 0 with nothing changed when the supply is empty
   int GoDaiCnt(int player) const;
 
   // --- pieces ---
@@ -113,9 +115,11 @@ class SyoBan {
   void MoveInit();
   void KikiStackClear();
   void KikiCreate();
+  // Squares attacked by a piece of `code` on sq, x-ray included; `out` holds 64 bytes.
   int KikiGenerater(int code, int sq, unsigned char* out);
   int KikiGeneraterLight(int code, int sq, unsigned char* out) const;
   void KikiAddData(int sq, int from, int code, int player);
+  // Removes the first entry of exactly this attacker (square and code), if there is one.
   void KikiPullData(int sq, int from, int code, int player);
   void KikiDeleteData(int sq, int player, int pos, int n);
   void KikiAdd(int code, int sq);
@@ -167,7 +171,13 @@ class SyoBan {
   uint64_t CreateHash(int player, uint32_t* hands) const;
 
   // --- making and unmaking moves ---
+  // Plays a record filled from the position before it; returns 1. Refuses (returns 0, nothing
+  // changed) a record whose piece index or destination cannot be, and a stone placement from
+  // an empty supply or onto an occupied square. With keepOwner set a capture goes to its former
+  // owner's hand; the same flag must be passed to ReMove.
   int Move(const MOVE_TE& move, int keepOwner);
+  // Takes back the last move played with this record; returns 1. A stone placement is never
+  // taken back: it is refused (returns 0) with nothing touched.
   int ReMove(const MOVE_TE& move, int keepOwner);
   void PullOut(int sq);
   void SetMove(int sq, int i);
