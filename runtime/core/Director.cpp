@@ -206,6 +206,10 @@ void Director::setNextScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
+    if (scene == running_ && !isTransitioning()) {
+        LogLine("Director: the running scene cannot replace itself");
+        return;
+    }
     scene->retain();
     setNextScene(scene);
 }
@@ -216,21 +220,32 @@ void Director::replaceScene(Scene* scene, float seconds, Color3B color) {
         replaceScene(scene);
         return;
     }
-    // A new fade takes over: a scene still waiting to come in is dropped.
-    if (fade_.incoming) fade_.incoming->release();
+    if (scene == running_ && !isTransitioning()) {
+        LogLine("Director: the running scene cannot replace itself");
+        return;
+    }
+    scene->retain();
     if (pending_) {
         pending_->release();
         pending_ = nullptr;
     }
-    scene->retain();
-    if (!fade_.active && running_) running_->onExitTransitionDidStart();
-    bool wasDark = fade_.active && fade_.incoming;
+    // A new fade takes over from the same darkness: a scene still waiting to come in is
+    // dropped, and one that has just come in starts leaving without having finished entering.
+    float darkness = 0;
+    if (fade_.active) {
+        float half = fade_.duration / 2;
+        darkness = fade_.incoming ? fade_.elapsed / half : 1 - (fade_.elapsed - half) / half;
+        darkness = std::clamp(darkness, 0.f, 1.f);
+    }
+    const bool darkening = fade_.incoming != nullptr;  // the running scene is already leaving
+    if (darkening) fade_.incoming->release();
+    if (running_ && !darkening) running_->onExitTransitionDidStart();
     fade_.incoming = scene;
     fade_.active = true;
+    fade_.touchesCancelled = false;
     fade_.color = color;
     fade_.duration = seconds;
-    // Taking over a fade that is already dark continues from the same darkness.
-    fade_.elapsed = wasDark ? std::min(fade_.elapsed, seconds / 2) : 0;
+    fade_.elapsed = darkness * seconds / 2;
     touchDispatcher_->setEnabled(false);
 }
 
@@ -238,6 +253,8 @@ void Director::swapInPending() {
     if (!pending_) return;
     Scene* next = pending_;
     pending_ = nullptr;
+    // Touches still down belonged to the old scene's layers; they end here as cancels.
+    touchDispatcher_->cancelAll();
     if (running_) {
         running_->onExitTransitionDidStart();
         running_->onExit();
@@ -251,6 +268,11 @@ void Director::swapInPending() {
 
 void Director::advanceFade(float dt) {
     if (!fade_.active) return;
+    if (!fade_.touchesCancelled) {
+        // Outside any touch delivery: a fade is often started from inside one.
+        touchDispatcher_->cancelAll();
+        fade_.touchesCancelled = true;
+    }
     fade_.elapsed += dt;
     float half = fade_.duration / 2;
     if (fade_.incoming && fade_.elapsed >= half) {

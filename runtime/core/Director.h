@@ -9,7 +9,8 @@
 // first half; at the middle it leaves (exit hooks, clean-up: its pending one-shot timers are
 // cancelled) and the incoming scene enters and runs its updates and actions while it lightens
 // over the second half; at the end the incoming scene's enter-transition-finished hook runs.
-// No new touch is taken during a fade.
+// No new touch is taken during a fade, and touches down when a scene change begins are
+// cancelled (their layers are going).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -149,6 +150,7 @@ private:
     struct Fade {
         Scene* incoming = nullptr;  // until the middle of the fade
         bool active = false;
+        bool touchesCancelled = false;
         float duration = 0, elapsed = 0;
         Color3B color;
     } fade_;

@@ -19,6 +19,8 @@ struct TouchDispatcher::Active {
     Touch touch;
     std::vector<Handler*> claimants;
     bool swallowed = false;
+    bool finished = false;  // ended or cancelled, perhaps by a handler during an outer delivery
+    bool inSets = false;    // the multi-touch handlers saw it begin, so they hear the rest
 };
 
 TouchDispatcher::TouchDispatcher() = default;
@@ -94,18 +96,12 @@ const Touch* TouchDispatcher::findTouch(int id) const {
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
     ++dispatching_;
-    // The touches of this event, kept alive here even if they end.
-    std::vector<std::unique_ptr<Active>> ending;
     std::vector<Active*> touches;
     for (const Point& point : points) {
         Active* active = find(point.id);
         if (phase == Phase::Began) {
             // A second began for an id still down means its end was lost: end it first.
-            if (active) {
-                dispatching_--;
-                dispatch(Phase::Cancelled, {{point.id, active->touch.getLocation()}});
-                dispatching_++;
-            }
+            if (active) dispatch(Phase::Cancelled, {{point.id, active->touch.getLocation()}});
             if (!enabled_) continue;
             active_.push_back(std::make_unique<Active>(point.id, point.location));
             touches.push_back(active_.back().get());
@@ -116,19 +112,25 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
         }
     }
     if (phase == Phase::Ended || phase == Phase::Cancelled) {
+        // Kept in retired_ until the outermost delivery returns: a handler may cancel every
+        // touch while an outer call is still handing one of them round.
         for (Active* active : touches) {
+            active->finished = true;
             auto it = std::find_if(active_.begin(), active_.end(), [&](const auto& a) { return a.get() == active; });
-            ending.push_back(std::move(*it));
+            retired_.push_back(std::move(*it));
             active_.erase(it);
         }
     }
 
     std::vector<Handler*> order = liveHandlers();
     // Single-touch handlers first.
+    const bool ending = phase == Phase::Ended || phase == Phase::Cancelled;
     for (Active* active : touches) {
         Touch* touch = &active->touch;
+        if (active->finished && !ending) continue;
         if (phase == Phase::Began) {
             for (Handler* h : order) {
+                if (active->finished) break;
                 if (!h->single || h->removed) continue;
                 if (h->single->onTouchBegan(touch) && !h->removed) {
                     active->claimants.push_back(h);
@@ -154,7 +156,13 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
     // Then the multi-touch handlers, with what nobody swallowed.
     std::vector<Touch*> left;
     for (Active* active : touches) {
-        if (!active->swallowed) left.push_back(&active->touch);
+        if (phase == Phase::Began) {
+            if (active->swallowed || active->finished) continue;
+            active->inSets = true;
+        } else if (!active->inSets || (active->finished && !ending)) {
+            continue;
+        }
+        left.push_back(&active->touch);
     }
     if (!left.empty()) {
         for (Handler* h : order) {
@@ -167,7 +175,10 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
             }
         }
     }
-    if (--dispatching_ == 0) prune();
+    if (--dispatching_ == 0) {
+        prune();
+        retired_.clear();
+    }
 }
 
 void TouchDispatcher::cancelAll() {

@@ -80,6 +80,7 @@ private:
 
     std::vector<std::unique_ptr<Handler>> handlers_;
     std::vector<std::unique_ptr<Active>> active_;
+    std::vector<std::unique_ptr<Active>> retired_;
     unsigned registrations_ = 0;
     int dispatching_ = 0;
     bool enabled_ = true;

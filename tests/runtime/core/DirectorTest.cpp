@@ -127,6 +127,42 @@ TEST_F(DirectorTest, WindowPointsMapThroughTheLetterboxToDesignPoints) {
     director().setOutputSizeForTesting(640, 1136);
 }
 
+// Counts the fingers it believes are down, as the board's input layer does.
+class FingerCount : public Layer {
+public:
+    static FingerCount* create() {
+        FingerCount* l = createAutoreleased<FingerCount>();
+        l->setTouchEnabled(true);
+        return l;
+    }
+    void onTouchesBegan(const std::vector<Touch*>& t) override { down += int(t.size()); }
+    void onTouchesEnded(const std::vector<Touch*>& t) override { down -= int(t.size()); }
+    int down = 0;
+};
+
+TEST_F(DirectorTest, TouchesDownWhenTheSceneChangesEndInTheSceneTheyBeganIn) {
+    for (float fade : {0.f, 0.5f}) {
+        Scene* first = Scene::create();
+        FingerCount* before = FingerCount::create();
+        before->retain();
+        first->addChild(before);
+        director().runWithScene(first);
+        Scene* second = Scene::create();
+        FingerCount* after = FingerCount::create();
+        after->retain();
+        second->addChild(after);
+        director().getTouchDispatcher().touchBegan(3, {10, 10});
+        director().replaceScene(second, fade);
+        frames(40);
+        director().getTouchDispatcher().touchEnded(3, {10, 10});  // lifted long after
+        EXPECT_EQ(before->down, 0) << "fade " << fade;
+        EXPECT_EQ(after->down, 0) << "fade " << fade;
+        before->release();
+        after->release();
+        director().end();
+    }
+}
+
 class RecordingApp : public Application {
 public:
     bool applicationDidFinishLaunching() override { return true; }

@@ -106,6 +106,28 @@ TEST(TouchDispatcherTest, HandlersRemovedMidTouchHearNoMoreAndUnknownTouchesAreI
     EXPECT_EQ(d.activeTouchCount(), 0u);
 }
 
+TEST(TouchDispatcherTest, AHandlerMayCancelEveryTouchWhileOneIsBeingDelivered) {
+    TouchDispatcher d;
+    Log log;
+    struct Canceller : SingleTouchHandler {
+        TouchDispatcher* d;
+        bool onTouchBegan(Touch* t) override {
+            if (t->getID() == 2) d->cancelAll();  // a button that opens a dialog on press
+            return false;
+        }
+    } canceller;
+    canceller.d = &d;
+    Sets sets(&log);
+    d.addSingleTouchHandler(&canceller, 0, true);
+    d.addMultiTouchHandler(&sets, 0);
+    d.touchBegan(1, {0, 0});
+    d.touchBegan(2, {5, 5});
+    d.touchEnded(2, {5, 5});
+    EXPECT_EQ(d.activeTouchCount(), 0u);
+    // Touch 2 was cancelled before the sets saw it begin, so they hear nothing more of it.
+    EXPECT_EQ(log, (Log{"sets began 1", "sets ended 1"}));
+}
+
 TEST(TouchDispatcherTest, TouchesKeepTheirPreviousLocation) {
     TouchDispatcher d;
     Vec2 previous, current;
