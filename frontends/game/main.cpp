@@ -1,6 +1,7 @@
 // The game window. With a display it opens a resizable window (F11 or Alt+Enter toggles full
 // screen); `--frames N --screenshot FILE` runs N frames of 1/60 s, writes the last one as PNG and
 // quits, with or without a display.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,13 +21,17 @@ struct Options {
     std::string screenshot;
     bool fullscreen = false;
     bool stats = false;
+    int width = 0, height = 0;  // 0: fit the desktop
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: syougi [--frames N] [--screenshot FILE.png] [--fullscreen] [--stats]\n"
+                 "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
                  "  --frames N          run N frames of 1/60 s and quit\n"
-                 "  --screenshot FILE   after the frames, write the last frame as PNG\n");
+                 "  --screenshot FILE   after the frames, write the last frame as PNG\n"
+                 "  --window WxH        open the window at this size (the design is letterboxed)\n"
+                 "  --fullscreen        start full screen (F11 or Alt+Enter toggles)\n"
+                 "  --stats             frame statistics in the title bar\n");
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -39,6 +44,14 @@ bool parse(int argc, char** argv, Options& options) {
             options.frames = static_cast<int>(n);
         } else if (arg == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
+        } else if (arg == "--window" && i + 1 < argc) {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+                return false;
+            }
+            options.width = w;
+            options.height = h;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--stats") {
@@ -104,6 +117,10 @@ int main(int argc, char** argv) {
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         window.width = 640;
         window.height = 1136;
+    }
+    if (options.width > 0) {
+        window.width = options.width;
+        window.height = options.height;
     }
     if (!director->openWindow(window)) {
         SDL_Quit();

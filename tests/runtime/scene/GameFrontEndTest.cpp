@@ -56,6 +56,19 @@ TEST_F(GameFrontEnd, RefusesArgumentsItDoesNotKnow) {
     EXPECT_EQ(run("--frames"), 2);
     EXPECT_EQ(run("--frames -3"), 2);
     EXPECT_EQ(run("--colour blue"), 2);
+    EXPECT_EQ(run("--window 12x"), 2);
+    EXPECT_EQ(run("--window 100x100x3"), 2);
+}
+
+TEST_F(GameFrontEnd, AWindowOfAnotherShapeIsShotAsItsLetterboxedDesignArea) {
+    fs::path shot = fs::path(SYOUGI_BINARY_DIR) / "syougi-900x700.png";
+    fs::remove(shot);
+    ASSERT_EQ(run("--window 900x700 --frames 2 --screenshot '" + shot.string() + "'"), 0);
+    SDL_Surface* image = IMG_Load(shot.c_str());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, 394);  // 700 high at 640 : 1136
+    EXPECT_EQ(image->h, 700);
+    SDL_FreeSurface(image);
 }
 
 TEST_F(GameFrontEnd, AScreenshotThatCannotBeWrittenIsAFailure) {
