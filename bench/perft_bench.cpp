@@ -34,7 +34,26 @@ void BM_PerftMaxMoves3(benchmark::State& state) {
   RunPerft(state, "R8/2K1S1SSk/4B4/9/9/9/9/9/1L1L1L3 b RBGSNLP3g3n17p 1", 3, 53393368);
 }
 
+// One make and unmake, with the attack maps kept, averaged over every legal move of a middle
+// game position: the cost the search pays per node.
+void BM_BoardMakeUnmake(benchmark::State& state) {
+  auto board = std::make_unique<SyoBan>();
+  int player = 0;
+  std::string error;
+  SfenSetup(board.get(), "l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w GR5pnsg 1", &player, &error);
+  static MOVE_TE moves[MOVE_LIST_MAX];
+  const int n = LegalMoveAll(board.get(), moves, player, PERFT_EXACT_RULES);
+  int k = 0;
+  for (auto _ : state) {
+    board->Move(moves[k], 0);
+    board->ReMove(moves[k], 0);
+    k = k + 1 == n ? 0 : k + 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_BoardMakeUnmake);
 BENCHMARK(BM_PerftEvenStart5)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PerftMaxMoves3)->Unit(benchmark::kMillisecond)->Iterations(1);
