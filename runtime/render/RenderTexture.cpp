@@ -97,9 +97,7 @@ void RenderTexture::end() {
     if (!pixels) return;
     unpremultiply(pixels);
     Texture* shown = sprite_->getTexture();
-    bool smooth = shown && shown->isAntiAliased();
     if (!shown || !shown->setImage(pixels)) LogLine("render texture: cannot keep what was drawn");
-    if (shown) smooth ? shown->setAntiAliasTexParameters() : shown->setAliasTexParameters();
     SDL_FreeSurface(pixels);
 }
 

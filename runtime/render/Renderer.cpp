@@ -173,6 +173,31 @@ void Renderer::drawTexturedQuad(Texture& texture, const Rect& source, const Rect
     // a rectangle copy, and loses the texture's orientation when the quad is turned a quarter
     // (it shows one texel row stretched). Turned quads therefore go as two separate triangles.
     bool upright = !rotated && std::fabs(nodeToWorld[0][1]) < 1e-6f && std::fabs(nodeToWorld[1][0]) < 1e-6f;
+    bool wholeTexels = source.origin.x == std::floor(source.origin.x) &&
+                       source.origin.y == std::floor(source.origin.y) &&
+                       source.size.width == std::floor(source.size.width) &&
+                       source.size.height == std::floor(source.size.height);
+    if (upright && wholeTexels) {
+        // An upright quad of whole texels is a plain copy, which every renderer does fastest
+        // (the software one blits it instead of filling two triangles).
+        float x0 = std::min(vertices[0].position.x, vertices[2].position.x);
+        float x1 = std::max(vertices[0].position.x, vertices[2].position.x);
+        float y0 = std::min(vertices[0].position.y, vertices[2].position.y);
+        float y1 = std::max(vertices[0].position.y, vertices[2].position.y);
+        // Mirrored by the transform or by the sprite's own flip.
+        bool mirrorX = (vertices[1].position.x < vertices[0].position.x) != flipX;
+        bool mirrorY = (vertices[3].position.y > vertices[0].position.y) != flipY;
+        SDL_Rect src{int(source.origin.x), int(source.origin.y), int(source.size.width),
+                     int(source.size.height)};
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture.sdl(), tint.a);
+        SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.sdl(), 255);
     if (upright) {
         static const int indices[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(sdl_, texture.sdl(), vertices, 4, indices, 6);

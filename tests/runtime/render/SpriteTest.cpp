@@ -55,6 +55,19 @@ TEST_F(SpriteDrawing, PutsTexelsWhereTheTransformSays) {
              s->setFlippedX(true);
              root->addChild(s);
          }, {310, 568}, kBlue},
+        {"a negative x scale mirrors like a flip", [](Node* root) {
+             Sprite* s = Sprite::create("halves.png");
+             s->setPosition(320, 568);
+             s->setScaleX(-1);
+             root->addChild(s);
+         }, {310, 568}, kBlue},
+        {"mirrored and flipped comes back as drawn", [](Node* root) {
+             Sprite* s = Sprite::create("halves.png");
+             s->setPosition(320, 568);
+             s->setScaleX(-1);
+             s->setFlippedX(true);
+             root->addChild(s);
+         }, {310, 568}, kRed},
         {"rotated 90 degrees clockwise the left half comes on top", [](Node* root) {
              Sprite* s = Sprite::create("halves.png");
              s->setPosition(320, 568);
