@@ -9,6 +9,11 @@
 
 namespace {
 
+[[noreturn]] void Fatal(const char* what) {
+  LogLine("attack maps: %s", what);
+  std::abort();
+}
+
 [[noreturn]] void Overflow(const char* what) {
   LogLine("attack maps: %s overflow", what);
   std::abort();
@@ -288,7 +293,7 @@ void SyoBan::KikiPop() {
     KikiAddData(e.sq, e.from, e.code, e.player);
   }
   for (int r = 0; r < adds; ++r)
-    if (pending[r] && !RemoveLast(kikiAddLog[level][r])) Overflow("undo log (entry not found)");
+    if (pending[r] && !RemoveLast(kikiAddLog[level][r])) Fatal("an unmake found no entry to take back");
   kikiAddNum[level] = 0;
   kikiPullNum[level] = 0;
   kikiLevel = level - 1;
