@@ -84,6 +84,24 @@ TEST_F(SpriteFrames, TurnedFrameIsDrawnUpright) {
     EXPECT_PRED2(Near, at(315, 300), kGrey);  // 20 wide, not 40
 }
 
+TEST_F(SpriteFrames, TrimmedFrameSitsWhereTheUntrimmedPictureHadIt) {
+    // A 20 x 20 red piece cut from a 40 x 40 picture, 10 right of its centre.
+    const char* list = "<plist><dict><key>frames</key><dict><key>cut.png</key><dict>"
+                       "<key>frame</key><string>{{0,0},{20,20}}</string>"
+                       "<key>offset</key><string>{10,0}</string>"
+                       "<key>sourceSize</key><string>{40,40}</string></dict></dict></dict></plist>";
+    Texture* sheet = TextureCache::getInstance()->addImage("halves.png");
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithData(list, strlen(list), sheet));
+    Sprite* s = Sprite::createWithSpriteFrameName("cut.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(40, 40));
+    s->setPosition(300, 300);
+    drawFrame(s);
+    EXPECT_PRED2(Near, at(310, 300), kRed);
+    EXPECT_PRED2(Near, at(295, 300), kGrey);
+    EXPECT_PRED2(Near, at(318, 309), kRed);
+}
+
 TEST_F(SpriteFrames, FaultyListLoadsNothing) {
     // Each list has one fault; the cache must stay exactly as it was.
     const char* faults[] = {
