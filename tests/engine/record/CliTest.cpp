@@ -15,7 +15,9 @@ std::string Temp(const char* name) { return std::string(SYOUGI_BINARY_DIR) + "/c
 
 // Runs a command line; returns the exit status and fills `out` with stdout and stderr.
 int RunCommand(const std::string& command, std::string* out) {
-  std::string capture = Temp("output.txt");
+  // Tests run in parallel processes: each keeps its own capture file.
+  std::string capture =
+      Temp((std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt").c_str());
   int status = std::system((command + " >" + capture + " 2>&1").c_str());
   std::ifstream f(capture);
   std::stringstream s;
