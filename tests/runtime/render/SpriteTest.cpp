@@ -228,6 +228,15 @@ TEST_F(SpriteDrawing, LetterboxMapsTheDesignIntoAnyWindow) {
         s->setPosition(0, 0);
         boxed.beginFrame(kGrey);
         s->visit(boxed, glm::mat3(1.0f));
+        // Read back through the letterbox: design points, and the design area alone.
+        EXPECT_PRED2(Near, boxed.readPixel(Vec2(5, 5)), kRed);
+        EXPECT_PRED2(Near, boxed.readPixel(Vec2(100, 100)), kGrey);
+        SDL_Surface* shot = boxed.readPixels();
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->w, 451);
+        auto* corner = static_cast<uint8_t*>(shot->pixels) + (shot->h - 2) * shot->pitch + 4;
+        EXPECT_PRED2(Near, Color4B(corner[0], corner[1], corner[2], corner[3]), kRed);
+        SDL_FreeSurface(shot);
         boxed.endFrame();
         auto pixel = [&](int x, int y) {
             auto* p = static_cast<uint8_t*>(wide->pixels) + y * wide->pitch + x * 4;
