@@ -26,6 +26,12 @@ void regenerate(MtState* state) {
     for (; k < N - 1; ++k) mt[k] = twist(mt[k], mt[k + 1], mt[k + M - N]);
     mt[N - 1] = twist(mt[N - 1], mt[0], mt[M - 1]);
 }
+
+// Seeding resets the range cache of NextIntEx_r, so a state is seeded before that cache is
+// filled, never in the middle of a draw that relies on it.
+void seedIfUnseeded(MtState* state) {
+    if (!state->initialized) InitMt_r(state, state == &DefaultMt ? 5489u : ++s_autoSeedCounter);
+}
 }  // namespace
 
 void InitMt_r(MtState* state, uint32_t seed) {
@@ -75,9 +81,7 @@ void InitMtEx_r(MtState* state, const uint32_t* keys, int count) {
 
 uint32_t NextMt_r(MtState* state) {
     if (state->index <= 0 || state->index >= N) {
-        if (!state->initialized) {
-            InitMt_r(state, state == &DefaultMt ? 5489u : ++s_autoSeedCounter);
-        }
+        seedIfUnseeded(state);
         regenerate(state);
         state->index = 0;
     }
@@ -98,6 +102,7 @@ double NextUnifEx_r(MtState* state) {
 
 int NextIntEx_r(MtState* state, int n) {
     if (n <= 0) return 0;
+    seedIfUnseeded(state);
     if (n != state->rangeN) {
         state->rangeN = n;
         uint64_t scaled = static_cast<uint64_t>(n);

@@ -37,6 +37,18 @@ TEST(MersenneTwister, UnseededStatesSeedThemselves) {
     for (int i = 0; i < 4; ++i) first.push_back(NextMt_r(&a));
     for (int i = 0; i < 4; ++i) second.push_back(NextMt_r(&b));
     EXPECT_NE(first, second);
+
+    // A bounded draw may be the first use of a state: seeding must not wipe the bound's
+    // scaling in the middle of the draw (it did, and the draw never ended).
+    MtState seeded{};
+    InitMt_r(&seeded, 5489);
+    DefaultMt = MtState{};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(NextIntEx_r(&DefaultMt, 81), NextIntEx_r(&seeded, 81));
+    MtState other{};
+    int r = NextIntEx_r(&other, 600);
+    EXPECT_GE(r, 0);
+    EXPECT_LT(r, 600);
+    EXPECT_EQ(other.rangeN, 600);
 }
 
 TEST(MersenneTwister, UniformDoubleUsesTwoOutputsAt53Bits) {
