@@ -7,6 +7,7 @@
 int RunPerft(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunShow(int argc, char** argv);
+int RunBook(int argc, char** argv);
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr Command kCommands[] = {
     {"perft", RunPerft},
     {"convert", RunConvert},
     {"show", RunShow},
+    {"book", RunBook},
 };
 
 void Usage() {

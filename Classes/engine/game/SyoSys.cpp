@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "engine/hash/SyoHash.h"
 #include "engine/record/Kifu.h"
+#include "engine/record/SyoOpening.h"
 #include "engine/search/SyoThink.h"
 
 SyoSys* SyoSys::s_pInst = nullptr;
@@ -13,8 +14,6 @@ SyoSys* SyoSys::s_pInst = nullptr;
 namespace {
 
 int64_t SystemSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
-
-const char* const kOpeningBooks = "basebook.kif,openingbook.kif";
 
 bool IsBoardSquare(int sq) {
   const int row = sq >> 4, col = sq & 0x0F;
@@ -44,7 +43,7 @@ int SyoSys::TaskInit() {
   hash = SyoHash::Create();
   board = new SyoBan();
   think = new SyoThink();
-  think->SetOpeningBook(kOpeningBooks);
+  think->SetOpeningBook(OPENING_BOOK_FILES);
   hash->board = think;
   think->hashLink = hash;
   hash->HashInit();

@@ -139,8 +139,9 @@ int SyoOpening::LoadFile(const char* path) {
   return added;
 }
 
-int SyoOpening::LoadFiles(const char* folder) {
+int SyoOpening::LoadFiles(const char* folder, int* unreadable) {
   int total = 0;
+  if (unreadable) *unreadable = 0;
   std::string list = names;
   size_t start = 0;
   while (start <= list.size()) {
@@ -150,6 +151,7 @@ int SyoOpening::LoadFiles(const char* folder) {
       std::string path = folder && *folder ? std::string(folder) + "/" + name : name;
       int n = LoadFile(path.c_str());
       if (n > 0) total += n;
+      if (n < 0 && unreadable) ++*unreadable;
     }
     if (comma == std::string::npos) break;
     start = comma + 1;

@@ -9,6 +9,9 @@
 
 #include "engine/board/SyoBan.h"
 
+// The book files the game hands to its search board.
+constexpr const char* OPENING_BOOK_FILES = "basebook.kif,openingbook.kif";
+
 class SyoOpening {
  public:
   explicit SyoOpening(const char* names);
@@ -24,9 +27,9 @@ class SyoOpening {
   // Adds every game of a KIF file that starts from the even position. Returns the number of
   // games added, -1 when the file cannot be read; a game with an illegal move is left out.
   int LoadFile(const char* path);
-  // Each file of a comma-separated list, with `folder` put in front of every name. Returns the
-  // games added.
-  int LoadFiles(const char* folder);
+  // Each file of the list, with `folder` put in front of every name. Returns the games added;
+  // `unreadable`, when given, receives the number of files that could not be read.
+  int LoadFiles(const char* folder, int* unreadable = nullptr);
   // Encodes a game (moves from the even start, player 0 first) and adds it.
   int AddGame(const std::vector<MOVE_TE>& moves);
   // Adds a game already in the two-byte encoding, end marker included.

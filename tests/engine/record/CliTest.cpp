@@ -55,4 +55,37 @@ TEST_F(RecordCli, BrokenFileGivesItsLineAndStatusTwo) {
   EXPECT_EQ(RunCommand(Cli() + " show", &out), 2);
 }
 
+// The book's move for a position given as moves or as SFEN, from the game's own book files
+// by default or from the files named; a refused position or an unreadable file is status 2.
+TEST_F(RecordCli, BookMoveForAPosition) {
+  std::string kif = Temp("book.kifu");
+  std::ofstream(kif) << "手合割：平手\n   1 ２六歩(27)\n   2 ８四歩(83)\n   3 ２五歩(26)\n"
+                        "手合割：平手\n   1 ２六歩(27)\n   2 ３四歩(33)\n   3 ７六歩(77)\n";
+  const std::string book = Cli() + " book --files " + kif;
+  struct Case {
+    std::string args, out;
+  } cases[] = {
+      {"", "2g2f\n"},
+      {"2g2f", "8c8d\n"},  // the first game that reaches the position answers
+      {"startpos moves 2g2f 3c3d", "7g7f\n"},
+      {"sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/7P1/PPPPPPP1P/1B5R1/LNSGKGSNL w - 2 moves 3c3d", "7g7f\n"},
+      {"2g2f 3c3d 7g7f", "none\n"},  // the lines end here
+      {"7g7f", "none\n"},
+  };
+  std::string out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ASSERT_EQ(RunCommand(book + " " + c.args, &out), 0) << out;
+    EXPECT_EQ(out, c.out);
+  }
+  // The game's two book files, found from the executable.
+  ASSERT_EQ(RunCommand(Cli() + " book", &out), 0) << out;
+  EXPECT_EQ(out, "7g7f\n");
+  EXPECT_EQ(RunCommand(book + " 2g2e", &out), 2);
+  EXPECT_NE(out.find("move 1 '2g2e' is not legal"), std::string::npos) << out;
+  EXPECT_EQ(RunCommand(book + " sfen 9/9 b", &out), 2);
+  EXPECT_EQ(RunCommand(Cli() + " book --files " + Temp("no-such-book.kif"), &out), 2);
+  EXPECT_NE(out.find("cannot open"), std::string::npos) << out;
+}
+
 }  // namespace
