@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -202,46 +203,109 @@ TEST_F(SaveParamTest, ADamagedFileIsKeptAsideAndTheGameStartsClean) {
     EXPECT_EQ(SaveParam::getInstance()->get("init"), 1);
 }
 
+// A file opened through the killing layer below; SQLite's own file follows it in the same block.
+struct KillingFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool log;  // the write-ahead log, where every save is appended
+};
+
+sqlite3_vfs* s_realVfs = nullptr;
+sqlite3_vfs s_killingVfs;
+sqlite3_io_methods s_killingMethods;
+int s_logWritesLeft = 0;  // 0: disarmed
+
+sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<KillingFile*>(file)->real; }
+
+// A layer over the real files that lets the n-th write to a write-ahead log reach the disk
+// only half-way and then ends the process with SIGKILL: a save torn in the middle of its
+// commit, the worst moment a player's kill can hit. Everything else goes to the real file.
+void InstallKillingLayer() {
+    s_realVfs = sqlite3_vfs_find(nullptr);
+    s_killingVfs = *s_realVfs;
+    s_killingVfs.zName = "kill-in-log";
+    s_killingVfs.szOsFile = static_cast<int>(sizeof(KillingFile)) + s_realVfs->szOsFile;
+    s_killingVfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out) {
+        KillingFile* killing = reinterpret_cast<KillingFile*>(file);
+        killing->real = reinterpret_cast<sqlite3_file*>(killing + 1);
+        killing->log = (flags & SQLITE_OPEN_WAL) != 0;
+        int rc = s_realVfs->xOpen(s_realVfs, name, killing->real, flags, out);
+        if (killing->real->pMethods != nullptr) s_killingMethods.iVersion = killing->real->pMethods->iVersion;
+        killing->base.pMethods = killing->real->pMethods != nullptr ? &s_killingMethods : nullptr;
+        return rc;
+    };
+    sqlite3_io_methods& m = s_killingMethods;
+    m.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+    m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), p, n, at); };
+    m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+        if (reinterpret_cast<KillingFile*>(f)->log && s_logWritesLeft > 0 && --s_logWritesLeft == 0) {
+            real(f)->pMethods->xWrite(real(f), p, n / 2, at);
+            kill(getpid(), SIGKILL);
+        }
+        return real(f)->pMethods->xWrite(real(f), p, n, at);
+    };
+    m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
+    m.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
+    m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
+    m.xLock = [](sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); };
+    m.xUnlock = [](sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); };
+    m.xCheckReservedLock = [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); };
+    m.xFileControl = [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); };
+    m.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+    m.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+    m.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+    };
+    m.xShmLock = [](sqlite3_file* f, int at, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), at, n, flags); };
+    m.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+    m.xShmUnmap = [](sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); };
+    m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return real(f)->pMethods->xFetch(real(f), at, n, out); };
+    m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) { return real(f)->pMethods->xUnfetch(real(f), at, p); };
+    sqlite3_vfs_register(&s_killingVfs, 1);
+}
+
 // A player may kill the game at any moment, including in the middle of a save. A child process
-// saves round after round, every key carrying the round's number; it is killed with SIGKILL at
-// varying moments. Whatever the file then holds must be one complete round, and no older than
-// the last round the child reported finished.
+// saves round after round, every key carrying the round's number, and is killed with SIGKILL
+// inside the commit of a later round, after a different number of log writes in each trial (so
+// the kill tears frame headers, pages and the commit frame in turn). The file must then hold one
+// complete round: the last one the child finished, or the torn one if its commit had landed.
 TEST_F(SaveParamTest, AKillDuringASaveLeavesOneCompleteSave) {
     const int kKeys = 40;
+    const int kRounds = 60;  // far more than any trial needs: a child never killed ends here
     for (int trial = 0; trial < 12; ++trial) {
+        std::filesystem::remove(file());
+        std::filesystem::remove(file() + "-wal");
+        std::filesystem::remove(file() + "-shm");
         int pipeEnds[2];
         ASSERT_EQ(pipe(pipeEnds), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(pipeEnds[0]);
+            InstallKillingLayer();
             SaveParam* save = SaveParam::getInstance();
-            for (int round = 1;; ++round) {
+            for (int round = 1; round <= kRounds; ++round) {
                 for (int k = 0; k < kKeys; ++k) save->set("key" + std::to_string(k), round);
                 save->set("round", std::to_string(round));
                 save->save();
                 if (write(pipeEnds[1], &round, sizeof round) != sizeof round) _exit(1);
+                if (round == 1) s_logWritesLeft = 1 + trial;
             }
+            _exit(2);
         }
         close(pipeEnds[1]);
-        // No assertion may return while the child runs: it would save on for ever.
-        int finished = 0;
-        bool reported = true;
-        for (int wanted = 1 + trial % 4; reported && finished < wanted;)
-            reported = read(pipeEnds[0], &finished, sizeof finished) == static_cast<ssize_t>(sizeof finished);
-        if (reported) usleep(static_cast<useconds_t>(trial * 397 % 2500));
-        kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(reported) << "trial " << trial;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "trial " << trial;
-        // Rounds the child finished after the last one this side read still count.
+        int finished = 0;
         for (int more; read(pipeEnds[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more);) finished = more;
         close(pipeEnds[0]);
+        ASSERT_GE(finished, 1) << "trial " << trial;
 
         rt::UserDefaults stored(file());
         int round = stored.getInteger("key0", -1);
-        EXPECT_GE(round, finished) << "trial " << trial;
+        EXPECT_TRUE(round == finished || round == finished + 1) << "trial " << trial << ": round " << round
+                                                                << " after " << finished << " finished";
         for (int k = 1; k < kKeys; ++k)
             ASSERT_EQ(stored.getInteger("key" + std::to_string(k), -1), round) << "trial " << trial << " key " << k;
         EXPECT_EQ(stored.getString("round"), std::to_string(round)) << "trial " << trial;
