@@ -7,22 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/Log.h"
-
-namespace {
-// Collects log lines for the refused cases, keeping stderr quiet.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        SetLogToStderr(false);
-        SetLogHook([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        SetLogHook(nullptr);
-        SetLogToStderr(true);
-    }
-};
-}  // namespace
+#include "support/LogCapture.h"
 
 static_assert(!std::is_copy_constructible_v<AArray<int>> && !std::is_copy_assignable_v<AArray<int>>,
               "a copied array would free its buffers twice");

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/Log.h"
 #include "runtime/store/UserDefaults.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -184,14 +184,12 @@ TEST_F(SaveParamTest, AllClearClearsOnlyCachedKeys) {
 
 TEST_F(SaveParamTest, ADamagedFileIsKeptAsideAndTheGameStartsClean) {
     WriteFile(file(), "garbage where the settings were");
-    std::vector<std::string> lines;
-    SetLogToStderr(false);
-    SetLogHook([&](const std::string& line) { lines.push_back(line); });
     SaveParam* save = SaveParam::getInstance();
-    EXPECT_EQ(save->get("init"), 0);
-    SetLogHook(nullptr);
-    SetLogToStderr(true);
-    EXPECT_EQ(lines.size(), 1u);
+    {
+        LogCapture log;
+        EXPECT_EQ(save->get("init"), 0);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
 
     std::string aside = rt::UserDefaults::getInstance()->setAsidePath();
     ASSERT_FALSE(aside.empty());

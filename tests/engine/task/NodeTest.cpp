@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 std::vector<Node*> children(const Node& parent) {
@@ -92,10 +92,7 @@ TEST(Node, RelinkingMovesTheNodeInsteadOfSplicingItTwice) {
 }
 
 TEST(Node, LinkingUnderItselfOrADescendantIsRefused) {
-    std::vector<std::string> lines;
-    SetLogToStderr(false);
-    SetLogHook([&](const std::string& line) { lines.push_back(line); });
-
+    LogCapture log;
     Node root, top, middle, leaf;
     top.Link(&root, 1);
     middle.Link(&top, 1);
@@ -105,9 +102,7 @@ TEST(Node, LinkingUnderItselfOrADescendantIsRefused) {
     top.ChangeParent(&middle, 0);
     top.Link(&top, 1);
 
-    SetLogHook(nullptr);
-    SetLogToStderr(true);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(log.lines.size(), 3u);
     EXPECT_EQ(top.m_pParent, &root);  // a refused move leaves the node where it was
     EXPECT_EQ(children(root), (std::vector<Node*>{&top}));
     EXPECT_EQ(children(top), (std::vector<Node*>{&middle}));

@@ -8,27 +8,13 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "base/Log.h"
 #include "runtime/store/StoreLocation.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using rt::UserDefaults;
-
-// Collects the log while a test runs, keeping stderr quiet.
-class LogCapture {
-public:
-    LogCapture() {
-        SetLogToStderr(false);
-        SetLogHook([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        SetLogHook(nullptr);
-        SetLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-};
 
 TEST(UserDefaults, SetsReachTheFileOnlyAtFlush) {
     TempFolder folder;
