@@ -97,10 +97,22 @@ TEST(Kiki, StoneLeavesEntriesBeyondItUntilTheLineIsRegenerated) {
 
   // A piece leaving a square of the diagonal regenerates it, and the stone cuts it there.
   Play(b.get(), 0x22, 0x23);
-  Play(b.get(), 0x23, 0x22);
   EXPECT_EQ(KikiList(*b, 0, 0x44), std::vector<KikiEntry>{});
+  EXPECT_EQ(DiffFromRebuild(*b), "");
+  Play(b.get(), 0x23, 0x22);
   EXPECT_EQ(KikiList(*b, 0, 0x22), std::vector<KikiEntry>{});
   EXPECT_EQ(DiffFromRebuild(*b), "");
+
+  // So does a piece landing on one: a gold dropped on 0x33, beyond the stone.
+  auto d = BishopBehindStone();
+  d->komaType[7] = 0x25;
+  d->DaiAdd(7);
+  MOVE_TE drop = g_ZeroMove;
+  d->SetMoveTe(&drop, 7, 0x33, 0);
+  ASSERT_EQ(d->Move(drop, 0), 1);
+  EXPECT_EQ(KikiList(*d, 0, 0x44), std::vector<KikiEntry>{});
+  EXPECT_EQ(KikiList(*d, 0, 0x22), std::vector<KikiEntry>{});
+  EXPECT_EQ(DiffFromRebuild(*d), "");
 }
 
 // When the slider itself leaves, its entries beyond the stone go with it: otherwise a later
@@ -169,4 +181,16 @@ TEST(KikiDeathTest, FullListStopsClearly) {
   b.Init_Hirate();
   for (int k = b.kikiNum[0][0x55]; k < KIKI_LIST_MAX; ++k) b.KikiAddData(0x55, 0x21 + k, 0x01, 0);
   EXPECT_DEATH(b.KikiAddData(0x55, 0x95, 0x07, 0), "attack list overflow");
+}
+
+// One level logs at most 256 additions and 256 removals; one more stops instead of writing
+// into the next level's records.
+TEST(KikiDeathTest, FullLevelLogStopsClearly) {
+  SyoBan b;
+  for (int sq = 0; sq <= KIKI_LOG_MAX; ++sq) b.KikiAddData(sq, 0x55, 0x07, 0);  // base level: not logged
+  b.KikiPush();
+  for (int sq = 0; sq < KIKI_LOG_MAX; ++sq) b.KikiPullData(sq, 0x55, 0x07, 0);
+  EXPECT_DEATH(b.KikiPullData(KIKI_LOG_MAX, 0x55, 0x07, 0), "pull log overflow");
+  for (int sq = 0; sq < KIKI_LOG_MAX; ++sq) b.KikiAddData(sq, 0x56, 0x07, 0);
+  EXPECT_DEATH(b.KikiAddData(0, 0x57, 0x07, 0), "add log overflow");
 }
