@@ -9,11 +9,6 @@
 
 namespace {
 
-bool IsBoardSquare(int sq) {
-  const int row = sq >> 4, col = sq & 0x0F;
-  return row >= 2 && row <= 10 && col >= 1 && col <= 9;
-}
-
 bool IsHandCode(int sq) {
   return (sq >= 0xD1 && sq <= 0xD8) || (sq >= 0xF1 && sq <= 0xF8);
 }
@@ -181,7 +176,7 @@ int SyoHash::Hash_Move2MoveTe(uint32_t packed, MOVE_TE* move) const {
   move->nari = (packed >> 24) ? 1 : 0;
   // A packed word from a slot may belong to another position with the same key bits: the
   // squares and the mover are checked against this board before the record is trusted.
-  if (!IsBoardSquare(to) || type == 0) return 0;
+  if (!Uty_IsBanIn(to) || type == 0) return 0;
   move->capType = board->ban[to];
   move->capIndex = board->banInfo[to] & 0xFF;
   if (IsHandCode(from)) {
@@ -190,7 +185,7 @@ int SyoHash::Hash_Move2MoveTe(uint32_t packed, MOVE_TE* move) const {
     move->index = board->DaiPos2Index(from);
     return move->index != 0 ? 1 : 0;
   }
-  if (!IsBoardSquare(from)) return 0;
+  if (!Uty_IsBanIn(from)) return 0;
   move->index = board->banInfo[from] & 0xFF;
   return board->ban[from] == type ? 1 : 0;
 }

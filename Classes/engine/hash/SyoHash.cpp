@@ -20,12 +20,6 @@ namespace {
 
 constexpr uint32_t KEY_SEED = 7;
 
-// A true board square: rows 2-10, columns 1-9.
-bool IsBoardSquare(int sq) {
-  const int row = sq >> 4, col = sq & 0x0F;
-  return sq >= 0 && sq <= 0xFF && row >= 2 && row <= 10 && col >= 1 && col <= 9;
-}
-
 // Where a kind's count lives in a hand word: first bit and width. The king and the stone have
 // no field (a king never reaches a hand in play; stones are counted in the supply instead).
 struct DaiField {
@@ -121,7 +115,7 @@ void SyoHash::DrawKeys() {
     for (int promo = 0; promo < 4; ++promo) {
       const int code = kind + 0x10 * promo;
       for (int sq = 0; sq < 170; ++sq) {
-        const bool square = board ? (board->banInfo[sq] & 0xFF) != 0xFF : IsBoardSquare(sq);
+        const bool square = board ? (board->banInfo[sq] & 0xFF) != 0xFF : Uty_IsBanIn(sq);
         if (!square) continue;
         const uint64_t key = drawBoardKey();
         // A promoted upper stone does not exist; its draws only keep the sequence in step.
@@ -170,7 +164,7 @@ void SyoHash::CreateHash(const SyoBan* ban, uint64_t* key, uint32_t* hands) {
   if (self) {
     for (int i = 1; i <= 40; ++i) {
       const int pos = ban->komaPos[i];
-      if (!IsBoardSquare(pos)) continue;
+      if (!Uty_IsBanIn(pos)) continue;
       k ^= self->banKey[ban->komaType[i] & 0x3F][pos];
     }
   }
@@ -201,16 +195,19 @@ void SyoHash::HashEntryMake() { CreateHash(&hashKey, daiBit); }
 // A captured stone (0x09/0x29) changes neither the key nor the hands: it goes to a supply.
 static bool IsStoneCode(int code) { return (code & 0x09) == 0x09; }
 
-void SyoHash::Hash_Move(const MOVE_TE* move, int flag, uint64_t* delta) {
+// Make and unmake XOR the same keys; they differ only in the hand counts they read. Before a
+// make the board still shows the old piles, so the mover's pile loses one and the capturer's
+// gains one; after an unmake the board already shows the restored piles.
+void SyoHash::HashUpdate(const MOVE_TE* move, int flag, uint64_t* delta, int making) {
   uint64_t d = 0;
   const int f = move->from, t = move->to, p = move->type & 0x3F, c = move->capType & 0x3F;
   if (f == NULL_POS) {
     if (delta) *delta = 0;
     return;
   }
-  if (!IsBoardSquare(f)) {
+  if (!Uty_IsBanIn(f)) {
     // A drop takes one piece out of the mover's pile; a stone placement touches no hand.
-    if (f != STONE_FROM && (p & 0x0F) != ISHI) SetDaiBit(p, HandCount(board, p) - 1);
+    if (f != STONE_FROM && (p & 0x0F) != ISHI) SetDaiBit(p, HandCount(board, p) - making);
   } else {
     d = banKey[p][f];
   }
@@ -218,33 +215,15 @@ void SyoHash::Hash_Move(const MOVE_TE* move, int flag, uint64_t* delta) {
   if (c != 0 && !IsStoneCode(c)) {
     d ^= banKey[c][t];
     const int h = flag ? c : ((c ^ UPPER_BIT) & ~NARI_BIT);
-    SetDaiBit(h, HandCount(board, h) + 1);
+    SetDaiBit(h, HandCount(board, h) + making);
   }
   hashKey ^= d;
   if (delta) *delta = d;
 }
 
-void SyoHash::Hash_ReMove(const MOVE_TE* move, int flag, uint64_t* delta) {
-  uint64_t d = 0;
-  const int f = move->from, t = move->to, p = move->type & 0x3F, c = move->capType & 0x3F;
-  if (f == NULL_POS) {
-    if (delta) *delta = 0;
-    return;
-  }
-  if (!IsBoardSquare(f)) {
-    if (f != STONE_FROM && (p & 0x0F) != ISHI) SetDaiBit(p & 0x2F, HandCount(board, p));
-  } else {
-    d = banKey[p][f];
-  }
-  d ^= move->nari ? banKey[p | NARI_BIT][t] : banKey[p][t];
-  if (c != 0 && !IsStoneCode(c)) {
-    d ^= banKey[c][t];
-    const int h = flag ? c : ((c ^ UPPER_BIT) & ~NARI_BIT);
-    SetDaiBit(h, HandCount(board, h));
-  }
-  hashKey ^= d;
-  if (delta) *delta = d;
-}
+void SyoHash::Hash_Move(const MOVE_TE* move, int flag, uint64_t* delta) { HashUpdate(move, flag, delta, 1); }
+
+void SyoHash::Hash_ReMove(const MOVE_TE* move, int flag, uint64_t* delta) { HashUpdate(move, flag, delta, 0); }
 
 int SyoHash::Hash_CheckNear(uint32_t a, uint32_t b) {
   if (a == b) return 1;

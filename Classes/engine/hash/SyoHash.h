@@ -160,5 +160,6 @@ class SyoHash {
   SyoHash() = default;
   ~SyoHash() = default;
   void DrawKeys();
+  void HashUpdate(const MOVE_TE* move, int flag, uint64_t* delta, int making);
   void TumeWrite(TUME_ENTRY* e, uint64_t key, int side, uint32_t result, const MOVE_TE* move);
 };
