@@ -15,11 +15,6 @@ namespace {
 
 int64_t SystemSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
-bool IsBoardSquare(int sq) {
-  const int row = sq >> 4, col = sq & 0x0F;
-  return sq >= 0 && sq <= 0xFF && row >= 2 && row <= 10 && col >= 1 && col <= 9;
-}
-
 bool IsPlayer(int p) { return p == 0 || p == 1; }
 
 }  // namespace
@@ -125,7 +120,7 @@ int SyoSys::IsCatch(int sq, int player, MOVE_TE* move) {
   // 0: nothing there; 0xFF: not a square nor a hand code, whoever asks.
   if (i == 0 || i == 0xFF) return 0;
 
-  if (IsBoardSquare(sq)) {
+  if (Uty_IsBanIn(sq)) {
     if (i > 40) return 0;  // stones never move
     if (player != 2 && b->KomaGetPlayer(i) != player) return 0;
     std::memset(move, 0, sizeof(*move));

@@ -11,7 +11,8 @@ struct NAME {
   int code;
 };
 
-// Longer names first: "成香" must not be read as a lone "成".
+// Longer names first: "成香" must not be read as a lone "成". The first name of each code is
+// the one writers use.
 const NAME kPieceNames[] = {
     {"成香", 0x12}, {"成桂", 0x13}, {"成銀", 0x14}, {"歩", 0x01}, {"香", 0x02},
     {"桂", 0x03},   {"銀", 0x04},   {"金", 0x05},   {"角", 0x06}, {"飛", 0x07},
@@ -87,6 +88,13 @@ int ReadKifPieceName(std::string_view s, size_t* length) {
   }
   *length = 0;
   return 0;
+}
+
+const char* KifPieceName(int code) {
+  for (const NAME& n : kPieceNames) {
+    if (n.code == (code & 0x1F)) return n.text;
+  }
+  return "";
 }
 
 int ReadKifFile(std::string_view s, size_t* length) {

@@ -35,6 +35,10 @@ KIF_LINE_KIND ParseKifMoveLine(std::string_view line, KIF_MOVE_TEXT* out);
 // none; `*length` receives the bytes used.
 int ReadKifPieceName(std::string_view s, size_t* length);
 
+// The name a KIF writer gives a piece code (owner bit ignored): 成香, not 杏; empty for codes
+// that name no piece, a stone among them.
+const char* KifPieceName(int code);
+
 // Full-width or ASCII file digit, kanji rank: 1-9, 0 when not one.
 int ReadKifFile(std::string_view s, size_t* length);
 int ReadKifRank(std::string_view s, size_t* length);

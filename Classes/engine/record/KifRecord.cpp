@@ -327,26 +327,6 @@ int Columns(const std::string& s) {
   return w;
 }
 
-const char* KifPieceName(int code) {
-  switch (code & 0x1F) {
-    case 0x01: return "歩";
-    case 0x02: return "香";
-    case 0x03: return "桂";
-    case 0x04: return "銀";
-    case 0x05: return "金";
-    case 0x06: return "角";
-    case 0x07: return "飛";
-    case 0x08: return "玉";
-    case 0x11: return "と";
-    case 0x12: return "成香";
-    case 0x13: return "成桂";
-    case 0x14: return "成銀";
-    case 0x16: return "馬";
-    case 0x17: return "龍";
-    default: return "？";
-  }
-}
-
 // One-character names for the board diagram, where every cell is one kanji wide.
 const char* KifDiagramName(int code) {
   switch (code & 0x1F) {
@@ -357,7 +337,6 @@ const char* KifDiagramName(int code) {
   }
 }
 
-const char* const kWide[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
 const char* const kRank[10] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
 const char* const kCount[19] = {"",     "",     "二",   "三",   "四",   "五",  "六",
                                 "七",   "八",   "九",   "十",   "十一", "十二", "十三",
@@ -497,8 +476,9 @@ void WriteKifText(const KIFU_GAME& game, std::string* text) {
     if (m.to == lastTo) {
       mv = "同　";
     } else {
-      mv = kWide[10 - (m.to & 0x0F)];
-      mv += kRank[(m.to >> 4) - 1];
+      char square[8];
+      CKifu::Pos2StrPos(m.to, square);
+      mv = square;
     }
     mv += KifPieceName(m.type);
     bool board = Uty_IsBanIn(m.from) != 0;

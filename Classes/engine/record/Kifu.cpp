@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/record/GameGlobals.h"
+#include "engine/record/KifMoveLine.h"
 
 KIFU_RECORD g_KifuWork[KIFU_RECORD_MAX];
 CKifu* CKifu::s_pInst = nullptr;
@@ -19,27 +20,6 @@ const char* const kCsaReaderNames[24] = {"* ", "FU", "KY", "KE", "GI", "KI", "KA
 const char* const kKifReaderNames[24] = {"\xE3\x80\x80", "歩", "香", "桂", "銀", "金", "角", "飛",
                                          "玉", "* ", "* ", "* ", "* ", "* ", "* ", "* ",
                                          "* ", "と", "杏", "圭", "全", "--", "馬", "龍"};
-// KIF writer names by code AND 0x1F; empty where no piece has the code.
-const char* KifWriterName(int code) {
-  switch (code & 0x1F) {
-    case 1: return "歩";
-    case 2: return "香";
-    case 3: return "桂";
-    case 4: return "銀";
-    case 5: return "金";
-    case 6: return "角";
-    case 7: return "飛";
-    case 8: return "玉";
-    case 0x11: return "と";
-    case 0x12: return "成香";
-    case 0x13: return "成桂";
-    case 0x14: return "成銀";
-    case 0x16: return "馬";
-    case 0x17: return "龍";
-    default: return "";
-  }
-}
-
 const char* const kWideDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
 const char* const kKanjiDigits[10] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
 
@@ -63,8 +43,6 @@ struct TextOut {
     buf[len] = '\0';
   }
 };
-
-bool IsBoardSquare(int sq) { return Uty_IsBanIn(sq) != 0; }
 
 size_t Utf8Len(const char* s) {
   unsigned char c = static_cast<unsigned char>(*s);
@@ -170,8 +148,8 @@ void CKifu::MoveTe2KifuStr(const MOVE_TE& move, char* dst, int n) {
     Pos2StrPos(move.to, buf);
     out.Add(buf);
   }
-  out.Add(KifWriterName(move.type));
-  bool board = IsBoardSquare(move.from);
+  out.Add(KifPieceName(move.type));
+  bool board = Uty_IsBanIn(move.from);
   if (move.nari) {
     out.Add("成");
   } else if (!board) {
@@ -235,14 +213,14 @@ const char* CKifu::PrintBan(const unsigned char* ban) {
 void CKifu::Pos2StrPos(int square, char* dst) {
   if (!dst) return;
   dst[0] = '\0';
-  if (!IsBoardSquare(square)) return;
+  if (!Uty_IsBanIn(square)) return;
   int file = 10 - (square & 0x0F);
   int rank = (square >> 4) - 1;
   std::snprintf(dst, 7, "%s%s", kWideDigits[file], kKanjiDigits[rank]);
 }
 
 int CKifu::DataPos2CsaPos(int square) {
-  if (!IsBoardSquare(square)) return 0;
+  if (!Uty_IsBanIn(square)) return 0;
   return (10 - (square & 0x0F)) * 10 + ((square >> 4) - 1);
 }
 

@@ -20,8 +20,6 @@ std::string SquareName(int sq) {
   return buf;
 }
 
-bool IsBoardSquare(int sq) { return Uty_IsBanIn(sq) != 0; }
-
 }  // namespace
 
 KIFU_GAME::KIFU_GAME() { SetHirate(); }
@@ -101,11 +99,11 @@ int CheckKifuSetup(const int setup[SETUP_SIZE], std::string* reason) {
 
 int FindLegalMove(SyoBan* board, int player, int from, int to, int promote, MOVE_TE* move,
                   std::string* reason) {
-  if (!IsBoardSquare(to)) {
+  if (!Uty_IsBanIn(to)) {
     *reason = "destination is not a square of the board";
     return 0;
   }
-  if (IsBoardSquare(from)) {
+  if (Uty_IsBanIn(from)) {
     int code = board->ban[from];
     if (code == 0) {
       *reason = "no piece on " + SquareName(from);
@@ -135,13 +133,13 @@ int FindLegalMove(SyoBan* board, int player, int from, int to, int promote, MOVE
       return 0;
     }
     *move = list[i];
-    if (!IsBoardSquare(from)) move->index = board->BanGetIndex(from);
+    if (!Uty_IsBanIn(from)) move->index = board->BanGetIndex(from);
     return 1;
   }
   if (reached) {
     *reason = promote ? "the piece cannot promote on this move"
                       : "the piece must promote on this move";
-  } else if (!IsBoardSquare(from)) {
+  } else if (!Uty_IsBanIn(from)) {
     *reason = "the drop on " + SquareName(to) + " is not allowed";
   } else {
     *reason = "the piece on " + SquareName(from) + " cannot move to " + SquareName(to);
