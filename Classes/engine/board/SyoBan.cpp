@@ -223,7 +223,10 @@ int SyoBan::DaiType2Index(int code) const {
   return n > 0 ? daiList[code][n] : 0;
 }
 
-int SyoBan::DaiCnt(int code) const { return daiList[code & 0x2F][0]; }
+int SyoBan::DaiCnt(int code) const {
+  const int pile = code & 0x2F;  // kinds 10-15 would name piles that do not exist
+  return pile < 42 ? daiList[pile][0] : 0;
+}
 
 void SyoBan::DaiAdd(int i) {
   if (i < 1 || i > 40) return;

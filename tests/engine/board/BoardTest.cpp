@@ -163,6 +163,7 @@ TEST(Board, LookupsStayInsideTheirTables) {
   SyoBan b;
   b.Init_Hirate();
   for (int code : {-1, 42, 0x37, 255, 1000}) EXPECT_EQ(b.DaiType2Index(code), 0) << code;
+  for (int code : {0x0F, 0x2A, 0x3F}) EXPECT_EQ(b.DaiCnt(code), 0) << code;
   EXPECT_EQ(b.DaiPos2Type(0xD3), 0x03);
   EXPECT_EQ(b.DaiPos2Type(0xF7), 0x27);
   EXPECT_EQ(b.DaiPos2Type(0x10), 0xFF);
