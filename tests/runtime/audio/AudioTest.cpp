@@ -9,13 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Log.h"
 #include "runtime/files/FileUtils.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -123,15 +123,15 @@ TEST_F(AudioTest, EffectsPlayFromMemoryAndBadFilesAreSilent) {
     EXPECT_EQ(audio->loadedEffectCount(), 0);
 
     // A missing file and a file that is no sound: nothing plays, one log line each, no crash.
-    fs::path junk = fs::temp_directory_path() / "syougi-not-a-sound.mp3";
-    std::ofstream(junk) << "this is not an mp3 file at all";
+    TempFolder folder;
+    fs::path junk = folder.file("not-a-sound.mp3");
+    WriteFile(junk.string(), "this is not an mp3 file at all");
     log_.clear();
     EXPECT_EQ(audio->playEffect("sound/no_such_sound.mp3"), -1);
     EXPECT_EQ(audio->playEffect(junk.string()), -1);
     audio->playBackgroundMusic(junk.string());
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(log_.size(), 3u);
-    fs::remove(junk);
 }
 
 TEST_F(AudioTest, WithoutADeviceEverythingIsSilentButVolumesStay) {

@@ -28,6 +28,7 @@
 #include "runtime/render/SpriteBatchNode.h"
 #include "runtime/render/Texture.h"
 #include "runtime/render/TextureCache.h"
+#include "support/TempFolder.h"
 
 namespace rt {
 namespace {
@@ -75,12 +76,16 @@ bool near(Color4B a, Color4B b, int tolerance = 8) {
 class SceneIntegration : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Screenshots stay in the build folder to be looked at; each test writes its own.
+        // The pictures are read back by every test, so each test process paints its own:
+        // tests run side by side, and one would read another's half-written file.
         folder_ = fs::path(SYOUGI_BINARY_DIR) / "scene-integration";
         fs::create_directories(folder_);
-        writePicture(folder_ / "red.png", 66, 75, {220, 20, 20, 255});
-        writePicture(folder_ / "frame.png", 30, 30, {20, 20, 220, 255});
+        ASSERT_FALSE(pictures_.path().empty());
+        writePicture(pictures_.file("red.png"), 66, 75, {220, 20, 20, 255});
+        writePicture(pictures_.file("frame.png"), 30, 30, {20, 20, 220, 255});
         savedRoot_ = FileUtils::getInstance()->getContentRoot();
-        FileUtils::getInstance()->setContentRoot(folder_.string());
+        FileUtils::getInstance()->setContentRoot(pictures_.path());
         Director::WindowOptions window;
         window.width = kWindowW;
         window.height = kWindowH;
@@ -113,6 +118,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
+    TempFolder pictures_;
     fs::path folder_;
     std::string savedRoot_;
 };
