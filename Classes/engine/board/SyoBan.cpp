@@ -24,6 +24,10 @@ bool IsPlaceableCode(int v) {
   return true;
 }
 
+// The byte at the supply code only tells readers of `ban` whether a supply is empty; the count
+// itself may pass 255.
+unsigned char SupplyByte(int count) { return static_cast<unsigned char>(count > 255 ? 255 : count); }
+
 }  // namespace
 
 const int SyoBan::s_HirateSetup[SETUP_SIZE] = {
@@ -261,14 +265,14 @@ void SyoBan::GoDaiAdd(int i, int player) {
   if (i != STONE_INDEX) return;
   int p = player & 1;
   ++goDaiNum[p];
-  ban[p ? STONE_SUPPLY_UPPER : STONE_SUPPLY_LOWER] = static_cast<unsigned char>(goDaiNum[p] > 255 ? 255 : goDaiNum[p]);
+  ban[p ? STONE_SUPPLY_UPPER : STONE_SUPPLY_LOWER] = SupplyByte(goDaiNum[p]);
 }
 
 int SyoBan::GoDaiPull(int player) {
   int p = player & 1;
   if (goDaiNum[p] <= 0) return 0;  // an empty supply gives no stone
   --goDaiNum[p];
-  ban[p ? STONE_SUPPLY_UPPER : STONE_SUPPLY_LOWER] = static_cast<unsigned char>(goDaiNum[p] > 255 ? 255 : goDaiNum[p]);
+  ban[p ? STONE_SUPPLY_UPPER : STONE_SUPPLY_LOWER] = SupplyByte(goDaiNum[p]);
   return STONE_INDEX;
 }
 

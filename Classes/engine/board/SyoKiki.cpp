@@ -59,8 +59,7 @@ void SyoBan::KikiStackClear() {
 }
 
 void SyoBan::KikiCreate() {
-  KikiClear();
-  KikiStackClear();
+  KikiClear();  // also empties the undo log and returns to the base level
   unsigned char out[64];
   for (int i = 0; i <= 40; ++i) {
     int sq = komaPos[i];

@@ -58,8 +58,7 @@ int SyoBan::Move(const MOVE_TE& move, int keepOwner) {
 int SyoBan::ReMove(const MOVE_TE& move, int keepOwner) {
   const int i = move.index;
   const int f = move.from;
-  // A stone placement is never taken back: the game plays them forward only.
-  if (i == STONE_INDEX && f != NULL_POS) return 0;
+  // A stone placement (index 50) is never taken back: the game plays them forward only.
   if (f != NULL_POS && (i < 1 || i > 40 || !Uty_IsBanIn(move.to))) return 0;
   KikiPop();
   if (f == NULL_POS) return 1;
@@ -80,10 +79,7 @@ int SyoBan::ReMove(const MOVE_TE& move, int keepOwner) {
   const int c = move.capIndex;
   if (c == 0) return 1;
   if (c == STONE_INDEX) {
-    int p = Uty_KomaGetPlayerType(move.type);
-    goDaiNum[p] -= 1;
-    ban[p ? STONE_SUPPLY_UPPER : STONE_SUPPLY_LOWER] =
-        static_cast<unsigned char>(goDaiNum[p] > 255 ? 255 : (goDaiNum[p] < 0 ? 0 : goDaiNum[p]));
+    GoDaiPull(Uty_KomaGetPlayerType(move.type));
     ban[t] = ISHI;
     banInfo[t] = STONE_INDEX;
     return 1;
