@@ -75,6 +75,25 @@ TEST(Book, AnswersItsOwnLineMoveByMoveWithDropsAndPromotions) {
   EXPECT_EQ(book.Check(b, static_cast<int>(line.size()) + 1, 1, &m), 0);  // the line has ended
 }
 
+// The same position can number its pieces differently (the two silvers of a side swapped by a
+// different move order): the offered move must name the asker's piece, not the replay's.
+TEST(Book, OfferedMoveNamesThePieceOfTheAskedBoard) {
+  SyoOpening book("");
+  ASSERT_EQ(book.AddGame(Line({{0xA7, 0x96, 0}})), 1);  // 4八銀(39)
+  SyoBan b;
+  b.Init_Hirate();
+  const int left = b.BanGetIndex(0xA3), right = b.BanGetIndex(0xA7);
+  b.banInfo[0xA3] = (b.banInfo[0xA3] & ~0xFFu) | static_cast<uint32_t>(right);
+  b.banInfo[0xA7] = (b.banInfo[0xA7] & ~0xFFu) | static_cast<uint32_t>(left);
+  b.komaPos[left] = 0xA7;
+  b.komaPos[right] = 0xA3;
+  MOVE_TE m;
+  ASSERT_EQ(book.Check(b, 1, 0, &m), 1);
+  EXPECT_EQ(m.from, 0xA7);
+  EXPECT_EQ(m.index, left);
+  EXPECT_EQ(b.Move(m, 0), 1);
+}
+
 TEST(Book, FirstMatchingGameWinsAndIllegalGamesAreSkipped) {
   SyoOpening book("");
   // An encoded game whose first move moves an empty square: replay stops there.

@@ -220,6 +220,54 @@ TEST(RecordRead, MoveLineVariants) {
   EXPECT_EQ(g.ending, "投了");
 }
 
+// The names writers use for the same piece (王 and 玉, 竜 and 龍, 杏 and 成香, 全 and 成銀), on the
+// board diagram and in move lines, and 不成 keeping a silver unpromoted in the zone.
+TEST(RecordRead, PieceNameVariantsAndDeclinedPromotion) {
+  const std::string kif =
+      "後手の持駒：なし\n"
+      "  ９ ８ ７ ６ ５ ４ ３ ２ １\n"
+      "+---------------------------+\n"
+      "| ・ ・ ・ ・ ・ ・ ・ ・v王|一\n"
+      "| ・ ・ ・ ・ ・ ・ ・ ・ ・|二\n"
+      "| ・ ・ ・ ・ ・ ・ ・ ・ ・|三\n"
+      "| ・ ・ 銀 ・ ・ ・ ・ ・ ・|四\n"
+      "| ・ ・ ・ ・ ・ ・ ・ ・ ・|五\n"
+      "| ・ ・ ・ ・ ・ ・ ・ ・ ・|六\n"
+      "| ・ ・ ・ ・ ・ ・ ・ ・ ・|七\n"
+      "| ・ 杏 ・ ・ ・ ・ ・ ・ ・|八\n"
+      "| 竜 ・ ・ ・ 王 ・ ・ ・ ・|九\n"
+      "+---------------------------+\n"
+      "先手の持駒：なし\n"
+      "手数----指手---------消費時間--\n"
+      "   1 ７三銀不成(74)\n"
+      "   2 １二王(11)\n"
+      "   3 ７二銀成(73)\n"
+      "   4 １一玉(12)\n"
+      "   5 ６一全(72)\n"
+      "   6 １二玉(11)\n"
+      "   7 ９八竜(99)\n"
+      "   8 １一玉(12)\n"
+      "   9 ８七成香(88)\n"
+      "  10 中断\n";
+  KIFU_GAME g;
+  KIFU_ERROR e;
+  ASSERT_EQ(ReadKifText(kif, &g, &e), 1) << e.line << ": " << e.reason;
+  ASSERT_EQ(g.moves.size(), 9u);
+  EXPECT_EQ(g.moves[0].nari, 0);
+  EXPECT_EQ(g.moves[2].nari, 1);
+  EXPECT_EQ(g.ending, "中断");
+  EXPECT_EQ(FinalSfen(g), "3+S4k/9/9/9/9/9/1+L7/+R8/4K4 w -");
+  // The writer uses one name per piece, and its text reads back to the same game.
+  std::string out;
+  WriteKifText(g, &out);
+  EXPECT_NE(out.find("龍"), std::string::npos);
+  EXPECT_NE(out.find("８七成香(88)"), std::string::npos);
+  KIFU_GAME back;
+  ASSERT_EQ(ReadKifText(out, &back, &e), 1) << e.line << ": " << e.reason;
+  EXPECT_TRUE(SameMoves(g, back));
+  EXPECT_EQ(FinalSfen(back), FinalSfen(g));
+}
+
 class RecordHostile : public ::testing::Test {
  protected:
   void SetUp() override {
