@@ -16,20 +16,15 @@
 #include "engine/search/SyoThink.h"
 #include "base/Log.h"
 #include "engine/task/Task.h"
+#include "engine/game/ControllerParent.h"
 
 namespace {
 
 int64_t s_FakeNow = 0;
 int64_t FakeClock() { return s_FakeNow; }
 
-// The controller lives for the whole process, as in the game: every test shares it and starts
-// from the default state. It hangs under a task of the tests' own, so the root task's tests
-// see the root as they made it. The controller logs every position and move; the tests keep
-// those lines off the terminal.
-Task* ControllerParent() {
-  static Task* parent = Task::Create(nullptr);
-  return parent;
-}
+// Every test starts from the default state. The controller logs every position and move; the
+// tests keep those lines off the terminal.
 
 class SyoSysTest : public ::testing::Test {
  protected:

@@ -16,6 +16,7 @@
 #include "engine/game/SyoSys.h"
 #include "engine/record/KifuGame.h"
 #include "engine/task/Task.h"
+#include "engine/game/ControllerParent.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ class ControllerRecord : public ::testing::Test {
  protected:
   void SetUp() override {
     SetLogToStderr(false);
-    static Task* parent = Task::Create(nullptr);
-    ASSERT_NE(SyoSys::Create_SyoSys(parent), nullptr);
+    ASSERT_NE(SyoSys::Create_SyoSys(ControllerParent()), nullptr);
     SyoSys::SetDefaultState();
     SyoSys::TimeClear();
   }
