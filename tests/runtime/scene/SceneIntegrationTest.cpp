@@ -280,6 +280,13 @@ Scene* busyScene(int round) {
 }
 
 TEST_F(SceneIntegration, AHundredSceneChangesWithEveryKindOfNodeLeaveNothingBehind) {
+    // Hundreds of frames are drawn: a small window keeps the software renderer's share low.
+    director().closeWindow();
+    Director::WindowOptions small;
+    small.width = 160;
+    small.height = 284;
+    small.hidden = true;
+    ASSERT_TRUE(director().openWindow(small));
     director().runWithScene(busyScene(0));
     for (int round = 1; round <= 100; ++round) {
         if (round % 2) director().replaceScene(busyScene(round), 0.5f);
