@@ -18,8 +18,6 @@ const char* const kEndings[][2] = {
     {"%MATTA", "中断"},
 };
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 
 // A CSA square "77" (file, rank) as a square code; 0 for "00"; -1 for anything else.

@@ -27,8 +27,6 @@ const char* const kEndings[] = {
 
 const char* const kRanks[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 void SkipSpaces(std::string_view* s) {
   for (;;) {
     if (!s->empty() && (s->front() == ' ' || s->front() == '\t')) {

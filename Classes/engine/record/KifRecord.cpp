@@ -11,8 +11,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 // Squares that each handicap takes from the upper side, as (file, rank).
 struct HANDICAP {
   const char* name;

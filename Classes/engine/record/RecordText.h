@@ -45,6 +45,10 @@ struct RECORD_LINE {
 // Splits decoded text into lines; the views point into `text`.
 std::vector<RECORD_LINE> SplitRecordLines(std::string_view text);
 
+inline bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
 // Drops ASCII spaces, tabs and full-width spaces at both ends.
 std::string_view TrimRecordSpace(std::string_view s);
 
