@@ -212,6 +212,8 @@ sqlite3_vfs* s_realVfs = nullptr;
 sqlite3_vfs s_killingVfs;
 sqlite3_io_methods s_killingMethods;
 int s_logWritesLeft = 0;  // 0: disarmed
+int s_killReport = -1;    // where the child says that it is about to be killed
+constexpr int kKilledMark = -1;
 
 sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<KillingFile*>(file)->real; }
 
@@ -237,6 +239,7 @@ void InstallKillingLayer() {
     m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), p, n, at); };
     m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
         if (reinterpret_cast<KillingFile*>(f)->log && s_logWritesLeft > 0 && --s_logWritesLeft == 0) {
+            if (write(s_killReport, &kKilledMark, sizeof kKilledMark) != sizeof kKilledMark) _exit(1);
             real(f)->pMethods->xWrite(real(f), p, n / 2, at);
             kill(getpid(), SIGKILL);
         }
@@ -280,6 +283,7 @@ TEST_F(SaveParamTest, AKillDuringASaveLeavesOneCompleteSave) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(pipeEnds[0]);
+            s_killReport = pipeEnds[1];
             InstallKillingLayer();
             SaveParam* save = SaveParam::getInstance();
             for (int round = 1; round <= kRounds; ++round) {
@@ -295,9 +299,14 @@ TEST_F(SaveParamTest, AKillDuringASaveLeavesOneCompleteSave) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "trial " << trial;
-        int finished = 0;
-        for (int more; read(pipeEnds[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more);) finished = more;
+        // The rounds the child finished, then the mark it wrote inside the next round's commit.
+        std::vector<int> reports;
+        for (int more; read(pipeEnds[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more);)
+            reports.push_back(more);
         close(pipeEnds[0]);
+        ASSERT_GE(reports.size(), 2u) << "trial " << trial;
+        ASSERT_EQ(reports.back(), kKilledMark) << "trial " << trial << ": killed outside a save";
+        int finished = reports[reports.size() - 2];
         ASSERT_GE(finished, 1) << "trial " << trial;
 
         rt::UserDefaults stored(file());
