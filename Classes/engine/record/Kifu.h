@@ -73,7 +73,7 @@ class CKifu {
   static int Kifu2CsaFile(const char* path);
   // Read a whole game into `ban` (left at the start position) and the record, and set the
   // turn globals and the clock. On any fault nothing changes; the reason is logged and kept
-  // in LastError(). Return 1 or 0.
+  // in KifuLastError(). Return 1 or 0.
   static int CsaFile2Kifu(const char* path, SyoBan* ban);
   static int KifFile2Kifu(const char* path, SyoBan* ban);
 };
