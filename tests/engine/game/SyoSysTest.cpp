@@ -91,6 +91,33 @@ TEST_F(SyoSysTest, OneControllerPerProcessSetUpOnce) {
   g_cUserName[0][0] = '\0';
 }
 
+// A new even game starts both boards afresh and empties both tables: nothing a search stored
+// for the last game may be served in this one, and the key is that of the new search board.
+TEST_F(SyoSysTest, InitHirateResetsBothBoardsAndEmptiesBothTables) {
+  SyoHash* h = sys->hash;
+  LayOut("4k4/9/9/9/9/9/9/9/4K4 b - 1");
+  sys->think->Copy(*sys->board);
+  h->HashEntryMake();
+  MOVE_TE none{};
+  h->Hash_RecordValue(&none, 120, 3.0f, 0 | (HASH_FLAG_ALL << 2));
+  h->Hash_TumeRecordValue(0, 0, SyoHash::TumeResult(TUME_PROVED, 1, 0), nullptr);
+  ASSERT_NE(h->Hash_GetSameEntry(0), nullptr);
+  ASSERT_EQ(h->Hash_TumeExist(0, 0, nullptr, nullptr), TUME_PROVED);
+  const uint64_t oldKey = h->hashKey;
+
+  SyoSys::Init_Hirate();
+  EXPECT_EQ(SfenWrite(*sys->board, 0), kSfenHirate);
+  EXPECT_EQ(SfenWrite(*sys->think, 0), kSfenHirate);
+  uint64_t key;
+  SyoHash::CreateHash(sys->think, &key, nullptr);
+  EXPECT_EQ(h->hashKey, key);
+  EXPECT_NE(h->hashKey, oldKey);
+  h->hashKey = oldKey;  // the old position's slots, looked up again
+  EXPECT_EQ(h->Hash_GetEntry(0, 0), nullptr);
+  EXPECT_EQ(h->Hash_GetTumeEntry(oldKey), nullptr);
+  h->HashEntryMake();
+}
+
 TEST_F(SyoSysTest, MoveNumbersAndTurns) {
   EXPECT_EQ(SyoSys::GetTesu2Turn(0), 1);
   EXPECT_EQ(SyoSys::GetTesu2Turn(1), 0);
