@@ -281,18 +281,16 @@ void SyoBan::KikiPop() {
   const int level = kikiLevel;
   kikiLevel = 0;  // nothing replayed here may be logged again
 
-  // Remove what this level added, matching attacker square and code. An entry both added and
-  // then removed within the level is not in the list yet; it is taken away after the removed
-  // entries are back, so that no list grows past what it held before the move.
-  bool pending[KIKI_LOG_MAX];
-  const int adds = kikiAddNum[level];
-  for (int r = 0; r < adds; ++r) pending[r] = !RemoveLast(kikiAddLog[level][r]);
+  // Removed entries come back at the end of their lists, then each added entry is taken away
+  // (the last one with its attacker square and code). Readers that take the first attacker see
+  // the order this leaves. With the removed entries back first, every added entry is in its
+  // list, even one that the move itself took away again.
   for (int r = 0; r < kikiPullNum[level]; ++r) {
     const KIKI_LOG& e = kikiPullLog[level][r];
     KikiAddData(e.sq, e.from, e.code, e.player);
   }
-  for (int r = 0; r < adds; ++r)
-    if (pending[r] && !RemoveLast(kikiAddLog[level][r])) Fatal("an unmake found no entry to take back");
+  for (int r = 0; r < kikiAddNum[level]; ++r)
+    if (!RemoveLast(kikiAddLog[level][r])) Fatal("an unmake found no entry to take back");
   kikiAddNum[level] = 0;
   kikiPullNum[level] = 0;
   kikiLevel = level - 1;

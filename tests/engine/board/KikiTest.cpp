@@ -176,6 +176,22 @@ TEST(Kiki, UndoRestoresTheEntryActuallyRemoved) {
   EXPECT_EQ(before.Diff(BoardSnapshot(b)), "");
 }
 
+// The order an unmake leaves is part of what readers of the first attacker see: removed entries
+// come back at the end, then the added ones go from the end.
+TEST(Kiki, UndoOrderFollowsTheLog) {
+  SyoBan b;
+  const KikiEntry a{0x91, 0x07}, c{0x92, 0x07}, x{0x93, 0x07}, y{0x94, 0x07};
+  for (KikiEntry e : {a, c, x}) b.KikiAddData(0x55, e.first, e.second, 0);
+  b.KikiPush();
+  b.KikiPullData(0x55, a.first, a.second, 0);
+  b.KikiPullData(0x55, c.first, c.second, 0);
+  for (KikiEntry e : {c, a, y}) b.KikiAddData(0x55, e.first, e.second, 0);
+  b.KikiPop();
+  std::vector<KikiEntry> order;
+  for (int k = 0; k < b.kikiNum[0][0x55]; ++k) order.emplace_back(b.kikiPos[0][0x55][k], b.kikiType[0][0x55][k]);
+  EXPECT_EQ(order, (std::vector<KikiEntry>{x, c, a}));
+}
+
 TEST(KikiDeathTest, FullListStopsClearly) {
   SyoBan b;
   b.Init_Hirate();
