@@ -23,6 +23,18 @@ TEST(Kiki, RookSeesThroughItsOwnPawnButNotPastTheBishop) {
             Sorted({0x88, 0x78, 0x97, 0x96, 0x95, 0x94, 0x93, 0x92, 0x99, 0xA8}));
 }
 
+// Without x-ray a slide ends on the first piece of either side; a stone attacks nothing.
+TEST(Kiki, LightAttacksStopAtTheFirstPiece) {
+  SyoBan b;
+  b.Init_Hirate();
+  unsigned char out[64];
+  int n = b.KikiGeneraterLight(0x07, 0x98, out);
+  EXPECT_EQ(Sorted(std::vector<int>(out, out + n)), Sorted({0x88, 0x97, 0x96, 0x95, 0x94, 0x93, 0x92, 0x99, 0xA8}));
+  n = b.KikiGeneraterLight(0x26, 0x38, out);  // the upper bishop, hemmed in by its own pieces
+  EXPECT_EQ(Sorted(std::vector<int>(out, out + n)), Sorted({0x27, 0x29, 0x47, 0x49}));
+  EXPECT_EQ(b.KikiGeneraterLight(ISHI, 0x55, out), 0);
+}
+
 TEST(Kiki, RookBehindItsLanceCoversWhatTheLanceCovers) {
   auto b = BoardFromSquares({{0x95, 0x07}, {0x85, 0x02}, {0x35, 0x21}, {0xA1, 0x08}, {0x21, 0x28}});
   std::vector<int> column;
