@@ -268,6 +268,29 @@ TEST(RecordRead, PieceNameVariantsAndDeclinedPromotion) {
   EXPECT_EQ(FinalSfen(back), FinalSfen(g));
 }
 
+// A pawn dropped in front of the king is refused only when it mates. Here every square of the
+// king is covered, but the silver beside it can take the pawn, so the drop is legal (a rule
+// that looks only at the king's squares would refuse this game); without the silver it mates.
+TEST(RecordRead, PawnDropCheckIsReadUnderTheRulesOfShogi) {
+  const std::string position =
+      "P1 *  *  *  *  *  *  * -GI-OU\nP2 *  *  *  *  *  *  *  *  * \nP3 *  *  *  *  *  *  *  * +KI\n"
+      "P4 *  *  *  *  *  *  *  *  * \nP5 *  *  *  *  *  *  *  *  * \nP6 *  *  *  *  *  *  *  *  * \n"
+      "P7 *  *  *  *  *  *  *  *  * \nP8 *  *  *  *  *  *  *  *  * \nP9 *  *  *  * +OU *  * +HI * \n"
+      "P+00FU\n+\n";
+  KIFU_GAME g;
+  KIFU_ERROR e;
+  ASSERT_EQ(ReadCsaText(position + "+0012FU\n-2112GI\n", &g, &e), 1) << e.line << ": " << e.reason;
+  ASSERT_EQ(g.moves.size(), 2u);
+  EXPECT_EQ(g.moves[0].from, 0xD1);
+  EXPECT_EQ(g.moves[1].capType, FU);
+
+  std::string mate = position;
+  mate.replace(mate.find("-GI"), 3, " * ");
+  EXPECT_EQ(ReadCsaText(mate + "+0012FU\n", &g, &e), 0);
+  EXPECT_EQ(e.line, 12);
+  EXPECT_NE(e.reason.find("drop"), std::string::npos) << e.reason;
+}
+
 class RecordHostile : public ::testing::Test {
  protected:
   void SetUp() override {
