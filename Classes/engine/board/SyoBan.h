@@ -177,7 +177,8 @@ class SyoBan {
   // owner's hand; the same flag must be passed to ReMove.
   int Move(const MOVE_TE& move, int keepOwner);
   // Takes back the last move played with this record; returns 1. A stone placement is never
-  // taken back: it is refused (returns 0) with nothing touched.
+  // taken back, and nothing is at the base level (no move open since KikiStackClear): both
+  // are refused (returns 0) with nothing touched.
   int ReMove(const MOVE_TE& move, int keepOwner);
   void PullOut(int sq);
   void SetMove(int sq, int i);

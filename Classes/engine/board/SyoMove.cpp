@@ -60,6 +60,9 @@ int SyoBan::ReMove(const MOVE_TE& move, int keepOwner) {
   const int f = move.from;
   // A stone placement (index 50) is never taken back: the game plays them forward only.
   if (f != NULL_POS && (i < 1 || i > 40 || !Uty_IsBanIn(move.to))) return 0;
+  // At the base level no move is open: its attack-map changes are gone, and putting the pieces
+  // back alone would leave the maps describing another position.
+  if (kikiLevel <= 0) return 0;
   KikiPop();
   if (f == NULL_POS) return 1;
   const int t = move.to;

@@ -138,6 +138,19 @@ TEST(Move, PlacementsArePlayedForwardOnly) {
   EXPECT_EQ(b.Move(Placement(1, 0x56), 0), 0);
 }
 
+// Once the game has cleared the undo levels, a move can no longer be taken back with ReMove.
+TEST(Move, NothingIsTakenBackAtTheBaseLevel) {
+  SyoBan b;
+  b.Init_Hirate();
+  MOVE_TE m = Record(b, 0x83, 0x73, 0);
+  ASSERT_EQ(b.Move(m, 0), 1);
+  b.KikiStackClear();
+  BoardSnapshot played(b);
+  EXPECT_EQ(b.ReMove(m, 0), 0);
+  EXPECT_EQ(b.ReMove(g_NullMove, 0), 0);
+  EXPECT_EQ(played.Diff(BoardSnapshot(b)), "");
+}
+
 TEST(MoveDeathTest, UndoStackStopsClearlyAtItsDepth) {
   SyoBan b;
   b.Init_Hirate();
