@@ -119,21 +119,33 @@ Rect Node::getBoundingBox() const {
 
 // --- Tree -------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+// Each form inserts by itself rather than through another (virtual) form: a subclass that
+// overrides two forms and calls the base from both must see each child once.
+void Node::addChild(Node* child) {
+    if (adopts(child)) insertChild(child, child->localZOrder_);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int localZOrder) {
+    if (adopts(child)) insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child == this || child->parent_) return;  // a node has one parent
+    if (!adopts(child)) return;
     child->tag_ = tag;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child || child == this || child->parent_) return;
+    if (!adopts(child)) return;
     child->name_ = name;
     insertChild(child, localZOrder);
 }
+
+bool Node::adopts(Node* child) const {
+    return child && child != this && !child->parent_ && acceptsChild(child);  // a node has one parent
+}
+
+bool Node::acceptsChild(Node*) const { return true; }
 
 void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
@@ -150,22 +162,20 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    child->parent_ = nullptr;
-    children_.erase(children_.begin() + static_cast<long>(index));
-    child->release();
-}
-
-void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
+    // Looked up after the hooks: an exit hook may have removed siblings, so a place found
+    // before could now be another child's or past the end.
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+    if (it == children_.end()) return;  // a hook took it out already
+    child->parent_ = nullptr;
+    children_.erase(it);
+    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

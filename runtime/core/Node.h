@@ -77,6 +77,7 @@ public:
     Rect getBoundingBox() const;
 
     // --- Tree -----------------------------------------------------------------------------
+    // Every form is overridable on its own; none calls another.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
@@ -166,9 +167,11 @@ public:
 
 protected:
     Scheduler& scheduler() const;
+    bool adopts(Node* child) const;
     ActionManager& actionManager() const;
+    // Whether a node of this kind takes `child` (a sprite batch takes sprites only).
+    virtual bool acceptsChild(Node* child) const;
     void insertChild(Node* child, int localZOrder);
-    void detachChild(Node* child, size_t index, bool cleanup);
 
     Vec2 position_;
     Vec2 anchorPoint_;

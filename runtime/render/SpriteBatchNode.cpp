@@ -33,25 +33,12 @@ bool SpriteBatchNode::initWithTexture(Texture* texture, size_t capacity) {
     return true;
 }
 
-bool SpriteBatchNode::accepts(Node* child) const {
-    if (!child) return false;
+bool SpriteBatchNode::acceptsChild(Node* child) const {
     if (!dynamic_cast<Sprite*>(child)) {
         LogLine("sprite batch: only sprites can join a batch");
         return false;
     }
     return true;
-}
-
-void SpriteBatchNode::addChild(Node* child, int localZOrder, int tag) {
-    if (!accepts(child)) return;
-    Node::addChild(child, localZOrder, tag);
-    if (children_.size() > capacity_) capacity_ = children_.size();
-}
-
-void SpriteBatchNode::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!accepts(child)) return;
-    Node::addChild(child, localZOrder, name);
-    if (children_.size() > capacity_) capacity_ = children_.size();
 }
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // A parent for many sprites of one texture (the pieces of "koma.png"). The device draws each
 // sprite as its own quad, so the batch is a plain parent that insists on sprite children;
 // the stated capacity is only a hint and the batch grows past it.
+#include <algorithm>
 #include <string>
 
 #include "runtime/core/Node.h"
@@ -19,16 +20,13 @@ public:
 
     bool initWithTexture(Texture* texture, size_t capacity);
     Texture* getTexture() const { return texture_; }
-    size_t getCapacity() const { return capacity_; }
-
-    using Node::addChild;
-    // Only sprites join a batch; anything else is refused with a log line.
-    void addChild(Node* child, int localZOrder, int tag) override;
-    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    // The stated capacity, or the number of children once they outgrow it.
+    size_t getCapacity() const { return std::max(capacity_, children_.size()); }
 
 protected:
     SpriteBatchNode() = default;
-    bool accepts(Node* child) const;
+    // Only sprites join a batch; anything else is refused with a log line.
+    bool acceptsChild(Node* child) const override;
 
     Texture* texture_ = nullptr;
     size_t capacity_ = kDefaultCapacity;

@@ -148,6 +148,63 @@ TEST_F(NodeTest, ANodeAddedElsewhereIsNotStolenFromItsParent) {
     EXPECT_EQ(b->getChildrenCount(), 0u);
 }
 
+// A layer keeping its own list of what was added through it, the way the board's input layer
+// does: two forms overridden, each calling the base.
+class ListingNode : public Node {
+public:
+    static ListingNode* create() { return createAutoreleased<ListingNode>(); }
+    using Node::addChild;
+    void addChild(Node* child) override {
+        listed.push_back(child);
+        Node::addChild(child);
+    }
+    void addChild(Node* child, int z) override {
+        listed.push_back(child);
+        Node::addChild(child, z);
+    }
+    std::vector<Node*> listed;
+};
+
+TEST_F(NodeTest, EachAddingFormIsOneAddForASubclassThatOverridesSeveral) {
+    ListingNode* layer = ListingNode::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    layer->addChild(a);
+    layer->addChild(b, 3);
+    layer->addChild(c, 1, 7);  // not overridden: straight to the base
+    EXPECT_EQ(layer->listed, (std::vector<Node*>{a, b}));
+    EXPECT_EQ(layer->getChildrenCount(), 3u);
+    EXPECT_EQ(b->getLocalZOrder(), 3);
+    EXPECT_EQ(layer->getChildByTag(7), c);
+}
+
+// A child whose exit takes a sibling away with it (a dialog removing its dimming layer).
+class TakesSiblingAlong : public Node {
+public:
+    static TakesSiblingAlong* create() { return createAutoreleased<TakesSiblingAlong>(); }
+    void onExit() override {
+        Node::onExit();
+        if (sibling && sibling->getParent()) sibling->removeFromParent();
+    }
+    Node* sibling = nullptr;
+};
+
+TEST_F(NodeTest, AnExitHookThatRemovesASiblingLeavesTheRightChildrenBehind) {
+    Scene* scene = Scene::create();
+    Node* dimming = Probe::create("dimming");
+    Node* keep = Probe::create("keep");
+    TakesSiblingAlong* dialog = TakesSiblingAlong::create();
+    dialog->sibling = dimming;
+    scene->addChild(dimming);
+    scene->addChild(keep);
+    scene->addChild(dialog);  // last: the sibling before it shifts it down when it goes
+    director().runWithScene(scene);
+    scene->removeChild(dialog);
+    EXPECT_EQ(scene->getChildren(), (std::vector<Node*>{keep}));
+    EXPECT_EQ(dialog->getParent(), nullptr);
+}
+
 TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhereSwitchedOn) {
     Node* parent = Node::create();
     Node* child = Node::create();

@@ -161,6 +161,7 @@ TEST_F(SpriteDrawing, BatchTakesSpritesOnlyAndGrowsPastItsCapacity) {
     SpriteBatchNode* batch = SpriteBatchNode::create("white.png", 29);
     ASSERT_NE(batch, nullptr);
     batch->addChild(Node::create(), 1);
+    batch->addChild(Node::create());
     EXPECT_EQ(batch->getChildrenCount(), 0u);
     for (int i = 0; i < 40; ++i) {
         Sprite* s = Sprite::createWithTexture(batch->getTexture());
