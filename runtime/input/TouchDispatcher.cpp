@@ -107,6 +107,8 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Point>& points) {
             touches.push_back(active_.back().get());
         } else {
             if (!active) continue;  // a touch that began while input was off, or never began
+            // A finger named twice in one event moves once and ends once.
+            if (std::find(touches.begin(), touches.end(), active) != touches.end()) continue;
             active->touch.moveTo(point.location);
             touches.push_back(active);
         }

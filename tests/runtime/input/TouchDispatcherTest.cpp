@@ -104,6 +104,15 @@ TEST(TouchDispatcherTest, HandlersRemovedMidTouchHearNoMoreAndUnknownTouchesAreI
     d.touchEnded(9, {1, 1});
     EXPECT_EQ(log, (Log{"button claims 1"}));
     EXPECT_EQ(d.activeTouchCount(), 0u);
+
+    // One event naming the same finger twice ends it once.
+    Sets sets(&log);
+    d.addMultiTouchHandler(&sets, 0);
+    log.clear();
+    d.touchBegan(2, {5, 5});
+    d.dispatch(TouchDispatcher::Phase::Ended, {{2, {5, 5}}, {2, {6, 6}}});
+    EXPECT_EQ(log, (Log{"sets began 2", "sets ended 2"}));
+    EXPECT_EQ(d.activeTouchCount(), 0u);
 }
 
 TEST(TouchDispatcherTest, AHandlerMayCancelEveryTouchWhileOneIsBeingDelivered) {
