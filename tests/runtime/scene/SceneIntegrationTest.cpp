@@ -23,6 +23,7 @@
 #include "runtime/render/Label.h"
 #include "runtime/render/LayerColor.h"
 #include "runtime/render/RenderTexture.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/render/Scale9Sprite.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/render/SpriteBatchNode.h"
@@ -244,6 +245,63 @@ TEST_F(SceneIntegration, ADeviceResetBringsEveryPictureBack) {
     Picture picture(shot("reset.png"));
     ASSERT_NE(picture.image, nullptr);
     EXPECT_TRUE(near(picture.atDesign(320, 568), {220, 20, 20, 255}));
+}
+
+TEST_F(SceneIntegration, F11AndAltEnterToggleFullScreenAndTheLetterboxFollows) {
+    SDL_ShowWindow(director().getWindow());  // SDL keeps a hidden window at its size
+    director().runWithScene(Scene::create());
+    director().step(1.f / 60);
+    const SDL_Rect windowed = director().getLetterbox();
+    auto press = [](SDL_Keycode key, Uint16 mod, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        director().handleEvent(e);
+        director().step(1.f / 60);  // the window's new size arrives as events of the next frame
+    };
+    auto output = [] {
+        SDL_Point size{0, 0};
+        SDL_GetRendererOutputSize(director().getRenderer()->sdl(), &size.x, &size.y);
+        return size;
+    };
+    auto expectLetterboxOf = [](SDL_Point size) {
+        SDL_Rect want = Director::computeLetterbox(size.x, size.y, {640, 1136});
+        const SDL_Rect& got = director().getLetterbox();
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+        EXPECT_EQ(got.w, want.w);
+        EXPECT_EQ(got.h, want.h);
+    };
+
+    press(SDLK_F11, KMOD_NONE);
+    ASSERT_TRUE(director().isFullscreen());
+    SDL_Point full = output();
+    EXPECT_FALSE(full.x == kWindowW && full.y == kWindowH) << "the desktop is not the window's size";
+    expectLetterboxOf(full);
+    press(SDLK_F11, KMOD_NONE, 1);  // a held key repeats: no second toggle
+    EXPECT_TRUE(director().isFullscreen());
+
+    press(SDLK_RETURN, KMOD_LALT);
+    EXPECT_FALSE(director().isFullscreen());
+    SDL_Point back = output();
+    EXPECT_EQ(back.x, kWindowW);
+    EXPECT_EQ(back.y, kWindowH);
+    EXPECT_EQ(director().getLetterbox().w, windowed.w);
+    press(SDLK_RETURN, KMOD_NONE);  // Enter alone is no toggle
+    EXPECT_FALSE(director().isFullscreen());
+}
+
+TEST_F(SceneIntegration, FrameStatisticsShowInTheTitleOnlyWhileSwitchedOn) {
+    director().runWithScene(Scene::create());
+    director().setDisplayStats(true);
+    for (int f = 0; f < 40; ++f) director().step(1.f / 60);
+    EXPECT_NE(std::string(SDL_GetWindowTitle(director().getWindow())).find("60.0 fps"), std::string::npos)
+        << SDL_GetWindowTitle(director().getWindow());
+    director().setDisplayStats(false);
+    for (int f = 0; f < 40; ++f) director().step(1.f / 60);
+    EXPECT_STREQ(SDL_GetWindowTitle(director().getWindow()), "Syougi");
 }
 
 // A scene with one of every kind of node, actions, timers and touch layers.
