@@ -110,13 +110,7 @@ void Director::setDesignResolutionSize(Size size) {
 }
 
 SDL_Rect Director::computeLetterbox(int outputWidth, int outputHeight, Size design) {
-    if (outputWidth <= 0 || outputHeight <= 0 || design.width <= 0 || design.height <= 0) return {0, 0, 0, 0};
-    double scale = std::min(outputWidth / design.width, outputHeight / design.height);
-    int w = static_cast<int>(std::lround(design.width * scale));
-    int h = static_cast<int>(std::lround(design.height * scale));
-    w = std::min(w, outputWidth);
-    h = std::min(h, outputHeight);
-    return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+    return Renderer::showAll(outputWidth, outputHeight, design);
 }
 
 void Director::updateLetterbox() {

@@ -51,8 +51,7 @@ public:
     Size getVisibleSize() const { return designSize_; }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     void setDesignResolutionSize(Size size);
-    // The largest rectangle of the design's aspect ratio, centred in an output of the given
-    // pixel size (show-all: the whole design visible, bars where the ratios differ).
+    // The show-all letterbox of the design in an output of the given pixel size.
     static SDL_Rect computeLetterbox(int outputWidth, int outputHeight, Size design);
     const SDL_Rect& getLetterbox() const { return letterbox_; }
     // Window coordinates as SDL events give them (y down) to design coordinates.

@@ -19,16 +19,6 @@ std::vector<Renderer*>& liveRenderers() {
     return renderers;
 }
 
-// The show-all letterbox of `design` inside `out` pixels: the whole design area visible,
-// centred, bars on the two long sides.
-SDL_Rect showAll(Size design, int outW, int outH) {
-    if (outW <= 0 || outH <= 0 || design.width <= 0 || design.height <= 0) return {0, 0, 0, 0};
-    float scale = std::min(outW / design.width, outH / design.height);
-    int w = int(design.width * scale + 0.5f);
-    int h = int(design.height * scale + 0.5f);
-    return {(outW - w) / 2, (outH - h) / 2, w, h};
-}
-
 SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
 }  // namespace
@@ -37,7 +27,7 @@ Renderer::Renderer(SDL_Renderer* renderer, Size designSize)
     : sdl_(renderer), designSize_(designSize) {
     int w = 0, h = 0;
     if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
-    viewport_ = showAll(designSize_, w, h);
+    viewport_ = showAll(w, h, designSize_);
     liveRenderers().push_back(this);
     // A reset device has lost every texture, cached or not; their kept pixels refill them.
     NotificationCenter::getInstance()->addObserver(this, kEventRendererReset, [this] {
@@ -55,6 +45,14 @@ Renderer::~Renderer() {
     // Textures belong to this device; hand them to the renderer that is current again.
     Texture::dropAllDeviceTextures();
     if (!live.empty()) Texture::reloadAll();
+}
+
+SDL_Rect Renderer::showAll(int outputWidth, int outputHeight, Size design) {
+    if (outputWidth <= 0 || outputHeight <= 0 || design.width <= 0 || design.height <= 0) return {0, 0, 0, 0};
+    double scale = std::min(outputWidth / design.width, outputHeight / design.height);
+    int w = std::min(outputWidth, static_cast<int>(std::lround(design.width * scale)));
+    int h = std::min(outputHeight, static_cast<int>(std::lround(design.height * scale)));
+    return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
 Renderer* Renderer::getInstance() {

@@ -27,6 +27,10 @@ public:
     // pixels stay, and the renderer current after it makes them again).
     static Renderer* getInstance();
 
+    // The show-all letterbox: the largest rectangle of the design's aspect ratio, centred in
+    // an output of the given pixel size (the whole design visible, bars where ratios differ).
+    static SDL_Rect showAll(int outputWidth, int outputHeight, Size design);
+
     SDL_Renderer* sdl() { return sdl_; }
     Size getDesignSize() const { return designSize_; }
 
