@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "BoardTestUtil.h"
 #include "engine/board/Perft.h"
 
@@ -72,6 +74,23 @@ TEST(MoveGen, DropsUseTheFirstPieceOfAKindOnce) {
     EXPECT_EQ(moves[k].from, 0xD1);
   }
   EXPECT_EQ(drops, 79 - 8);  // every empty square but the eight on the last rank
+}
+
+// Moves that leave a king en prise are generated, so a king can be captured into a hand: the
+// upper side then drops the lower king like any piece, once per empty square.
+TEST(MoveGen, AKingInHandIsDroppedLikeAnyPiece) {
+  auto b = BoardFromSquares({{0x55, 0x27}, {0xA5, 0x08}, {0x21, 0x28}});
+  MOVE_TE take = g_ZeroMove;
+  b->SetMoveTe(&take, b->BanGetIndex(0x55), 0xA5, 0);
+  ASSERT_EQ(b->Move(take, 0), 1);
+  ASSERT_EQ(b->komaPos[2], 0xF8);
+  MOVE_TE moves[MOVE_LIST_MAX];
+  int n = b->MoveAllGenerater(moves, 1);
+  std::vector<int> squares;
+  for (int k = 0; k < n; ++k)
+    if (moves[k].from == 0xF8) squares.push_back(moves[k].to);
+  EXPECT_EQ(squares.size(), 79u);
+  EXPECT_EQ(std::set<int>(squares.begin(), squares.end()).size(), 79u);
 }
 
 TEST(MoveGen, StoneStopsABishopAndMayBeCaptured) {
