@@ -39,12 +39,10 @@ TTF_Font* openFont(const std::string& path, int size) {
     return font;
 }
 
-// The file to use for `fontFile`, or "" when neither it nor a fallback can be opened.
+// The file to use for `fontFile`, or "" when neither it nor a fallback can be opened. Looked
+// up anew each time (a few file checks): the content folder may have changed since, and an
+// earlier answer could name a font that is no longer there or miss the game's own.
 std::string resolveFont(const std::string& fontFile, int size) {
-    static std::map<std::string, std::string> resolved;
-    auto found = resolved.find(fontFile);
-    if (found != resolved.end()) return found->second;
-
     std::vector<std::string> candidates;
     if (!fontFile.empty()) candidates.push_back(FileUtils::getInstance()->findFile(fontFile));
     candidates.push_back(FileUtils::getInstance()->findFile(kGameFont));
@@ -56,12 +54,16 @@ std::string resolveFont(const std::string& fontFile, int size) {
             break;
         }
     }
+    // One log line per name and outcome, not one per label.
+    static std::map<std::string, std::string> reported;
+    auto last = reported.find(fontFile);
+    if (last != reported.end() && last->second == chosen) return chosen;
+    reported[fontFile] = chosen;
     if (chosen.empty())
         LogLine("label: no font for \"%s\" and no fallback font", fontFile.c_str());
     else if (chosen != candidates.front())
         LogLine("label: font \"%s\" is no font file here; using \"%s\"", fontFile.c_str(),
                 chosen.c_str());
-    resolved[fontFile] = chosen;
     return chosen;
 }
 

@@ -70,6 +70,13 @@ TEST_F(Labels, FontThatIsNoFileFallsBackToTheGameFont) {
     Label* named = Label::createWithTTF("歩", content_.file("game.otf"), 24);
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->getFontPath(), content_.file("game.otf"));
+
+    // Once the game's own font is in the content, "Arial" falls back to it, though it fell
+    // back to the system's font before.
+    WriteFile(content_.file(kGameFont), copy);
+    Label* later = Label::createWithTTF("00.0", "Arial", 24);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->getFontPath(), content_.file(kGameFont));
 }
 
 TEST_F(Labels, WrapsAtTheWidthAndMeasuresTheHeight) {
