@@ -92,27 +92,29 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return found;
 }
 
-bool FileUtils::readWhole(const std::string& fullPath, std::string& out) const {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
-    std::string text = getStringFromFile(filename);
-    return std::vector<unsigned char>(text.begin(), text.end());
-}
-
-std::string FileUtils::getStringFromFile(const std::string& filename) const {
-    std::string path = fullPathForFilename(filename);
+namespace {
+// The bytes of a file into either kind of buffer, read once.
+template <class Buffer>
+Buffer readWhole(const std::string& filename, const FileUtils& files) {
+    std::string path = files.fullPathForFilename(filename);
     if (path.empty()) return {};
-    std::string data;
-    if (!readWhole(path, data)) {
+    std::ifstream in(path, std::ios::binary);
+    Buffer data;
+    if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad()) {
         LogLine("cannot read \"%s\"", path.c_str());
         return {};
     }
     return data;
+}
+}  // namespace
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+    return readWhole<std::vector<unsigned char>>(filename, *this);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    return readWhole<std::string>(filename, *this);
 }
 
 }  // namespace rt

@@ -45,7 +45,6 @@ public:
 private:
     FileUtils();
     std::string resolveFolder(const std::string& path) const;
-    bool readWhole(const std::string& fullPath, std::string& out) const;
 
     std::string contentRoot_;
     std::vector<std::string> searchPaths_;
