@@ -26,7 +26,10 @@ struct Sets : MultiTouchHandler {
     explicit Sets(std::vector<std::string>* log) : log(log) {}
     void record(const char* phase, const std::vector<Touch*>& touches) {
         std::string line = std::string("sets ") + phase;
-        for (Touch* t : touches) line += " " + std::to_string(t->getID());
+        for (Touch* t : touches) {
+            line += ' ';
+            line += std::to_string(t->getID());
+        }
         log->push_back(line);
     }
     void onTouchesBegan(const std::vector<Touch*>& t) override { record("began", t); }
