@@ -289,6 +289,8 @@ void Director::advanceFade(float dt) {
 
 void Director::end() {
     touchDispatcher_->cancelAll();
+    mouseDown_ = false;
+    std::fill(std::begin(fingers_), std::end(fingers_), kNoFinger);
     if (fade_.incoming) fade_.incoming->release();
     fade_ = Fade();
     touchDispatcher_->setEnabled(true);
@@ -462,9 +464,15 @@ void Director::handleEvent(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            int ww = outputWidth_, wh = outputHeight_;
-            if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-            Vec2 at = convertWindowToDesign(event.tfinger.x * float(ww), event.tfinger.y * float(wh));
+            // SDL's renderer has already made a finger's place a fraction of the renderer's
+            // viewport, which is the design area (clamped to its edges, so a finger in a bar
+            // lands on the nearest edge); without one it is a fraction of the window.
+            Vec2 at;
+            if (sdlRenderer_) {
+                at = Vec2(event.tfinger.x * designSize_.width, (1 - event.tfinger.y) * designSize_.height);
+            } else {
+                at = convertWindowToDesign(event.tfinger.x * float(outputWidth_), event.tfinger.y * float(outputHeight_));
+            }
             int id = touchIdForFinger(event.tfinger.fingerId);
             if (id < 0) break;
             if (event.type == SDL_FINGERDOWN) {

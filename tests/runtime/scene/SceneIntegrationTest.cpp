@@ -177,6 +177,52 @@ TEST_F(SceneIntegration, AClickInALetterboxedWindowLandsOnTheDesignPointUnderIt)
     EXPECT_EQ(target->hits, 1);
 }
 
+TEST_F(SceneIntegration, AFingerIsATouchAndItsCopyAsAMouseClickIsNot) {
+    Scene* scene = Scene::create();
+    TapTarget* target = TapTarget::create();
+    ASSERT_NE(target, nullptr);
+    scene->addChild(target);
+    director().runWithScene(scene);
+    auto finger = [](Uint32 type, SDL_TouchID device, SDL_Point p) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = 77;
+        e.tfinger.x = float(p.x) / kWindowW;  // fingers come in fractions of the window
+        e.tfinger.y = float(p.y) / kWindowH;
+        SDL_PushEvent(&e);
+    };
+    const SDL_Point piece = windowPointOf({500, 300});
+    finger(SDL_FINGERDOWN, 1, piece);
+    finger(SDL_FINGERUP, 1, piece);
+    director().step(1.f / 60);
+    EXPECT_NEAR(target->began.x, 500, 1.5);
+    EXPECT_NEAR(target->began.y, 300, 1.5);
+    EXPECT_EQ(target->hits, 1);
+
+    // What SDL makes of one device as the other is not taken a second time.
+    SDL_Event copy{};
+    copy.type = SDL_MOUSEBUTTONDOWN;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    copy.button.button = SDL_BUTTON_LEFT;
+    copy.button.x = piece.x;
+    copy.button.y = piece.y;
+    SDL_PushEvent(&copy);
+    copy.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&copy);
+    finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, piece);
+    finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, piece);
+    director().step(1.f / 60);
+    EXPECT_EQ(target->hits, 1);
+    EXPECT_EQ(director().getTouchDispatcher().activeTouchCount(), 0u);
+
+    // A finger in the black bar left of the design area lands on its left edge.
+    finger(SDL_FINGERDOWN, 1, {100, piece.y});
+    director().step(1.f / 60);
+    EXPECT_NEAR(target->began.x, 0, 0.5);
+    EXPECT_NEAR(target->began.y, 300, 1.5);
+}
+
 TEST_F(SceneIntegration, TheScreenshotOfALetterboxedWindowIsTheDesignAreaAlone) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create({0, 160, 0, 255}));
