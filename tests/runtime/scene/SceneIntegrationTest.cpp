@@ -106,9 +106,11 @@ protected:
         SDL_Rect box = Director::computeLetterbox(kWindowW, kWindowH, {640, 1136});
         return {int(std::lround(box.x + design.x * box.w / 640)), int(std::lround(box.y + (1136 - design.y) * box.h / 1136))};
     }
-    static void click(SDL_Point p) {
+    // `mouse` SDL_TOUCH_MOUSEID: the click SDL copies from a finger.
+    static void click(SDL_Point p, Uint32 mouse = 0) {
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.which = mouse;
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = SDL_PRESSED;
         e.button.x = p.x;
@@ -201,15 +203,7 @@ TEST_F(SceneIntegration, AFingerIsATouchAndItsCopyAsAMouseClickIsNot) {
     EXPECT_EQ(target->hits, 1);
 
     // What SDL makes of one device as the other is not taken a second time.
-    SDL_Event copy{};
-    copy.type = SDL_MOUSEBUTTONDOWN;
-    copy.button.which = SDL_TOUCH_MOUSEID;
-    copy.button.button = SDL_BUTTON_LEFT;
-    copy.button.x = piece.x;
-    copy.button.y = piece.y;
-    SDL_PushEvent(&copy);
-    copy.type = SDL_MOUSEBUTTONUP;
-    SDL_PushEvent(&copy);
+    click(piece, SDL_TOUCH_MOUSEID);
     finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, piece);
     finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, piece);
     director().step(1.f / 60);
