@@ -163,7 +163,9 @@ void Node::insertChild(Node* child, int localZOrder) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
+    // Searched, not read from the child: while all children are being removed the list is
+    // already empty but their parent is still this node.
+    if (!child || std::find(children_.begin(), children_.end(), child) == children_.end()) return;
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
