@@ -37,7 +37,9 @@ std::string ContentFolder() {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: syougi-cli book [--files a.kif,b.kif] [SFEN | startpos [moves M...] | M...]\n");
+  std::fprintf(
+      stderr,
+      "usage: syougi-cli book [--files a.kif,b.kif] [SFEN | startpos [moves M...] | M...]\n");
   return 2;
 }
 

@@ -56,7 +56,8 @@ int RunPerft(int argc, char** argv) {
     static uint64_t counts[MOVE_LIST_MAX];
     int n = PerftDivide(board.get(), player, depth, rules, moves, counts);
     for (int k = 0; k < n; ++k) {
-      std::printf("%s %llu\n", MoveToUsi(moves[k]).c_str(), static_cast<unsigned long long>(counts[k]));
+      std::printf("%s %llu\n", MoveToUsi(moves[k]).c_str(),
+                  static_cast<unsigned long long>(counts[k]));
       total += counts[k];
     }
   } else {

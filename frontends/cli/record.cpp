@@ -56,7 +56,8 @@ int RunShow(int argc, char** argv) {
   KIFU_ERROR e;
   if (!ReadRecordGameFile(argv[1], &game, &e)) return Fault(argv[1], e);
   std::unique_ptr<SyoBan> b(NewScratchBoard());
-  if (!ReplayKifuGame(game, b.get())) return Fault(argv[1], KIFU_ERROR{0, "the game does not replay"});
+  if (!ReplayKifuGame(game, b.get()))
+    return Fault(argv[1], KIFU_ERROR{0, "the game does not replay"});
   int player = (game.firstPlayer + static_cast<int>(game.moves.size())) % 2;
   PrintDiagram(*b, player);
   std::printf("%s\n", SfenWrite(*b, player).c_str());

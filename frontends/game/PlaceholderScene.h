@@ -4,7 +4,7 @@
 #include "runtime/core/Scene.h"
 
 class PlaceholderScene : public rt::Scene {
-public:
-    static PlaceholderScene* create();
-    bool init() override;
+ public:
+  static PlaceholderScene* create();
+  bool init() override;
 };

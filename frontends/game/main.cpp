@@ -17,133 +17,136 @@
 namespace {
 
 struct Options {
-    int frames = -1;  // < 0: run until the window closes
-    std::string screenshot;
-    bool fullscreen = false;
-    bool stats = false;
-    int width = 0, height = 0;  // 0: fit the desktop
+  int frames = -1;  // < 0: run until the window closes
+  std::string screenshot;
+  bool fullscreen = false;
+  bool stats = false;
+  int width = 0, height = 0;  // 0: fit the desktop
 };
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
-                 "  --frames N          run N frames of 1/60 s and quit\n"
-                 "  --screenshot FILE   after the frames, write the last frame as PNG\n"
-                 "  --window WxH        open the window at this size (the design is letterboxed)\n"
-                 "  --fullscreen        start full screen (F11 or Alt+Enter toggles)\n"
-                 "  --stats             frame statistics in the title bar\n");
+  std::fprintf(
+      stderr,
+      "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
+      "  --frames N          run N frames of 1/60 s and quit\n"
+      "  --screenshot FILE   after the frames, write the last frame as PNG\n"
+      "  --window WxH        open the window at this size (the design is letterboxed)\n"
+      "  --fullscreen        start full screen (F11 or Alt+Enter toggles)\n"
+      "  --stats             frame statistics in the title bar\n");
 }
 
 bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) {
-            char* end = nullptr;
-            long n = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || n < 0 || n > 10000000) return false;
-            options.frames = static_cast<int>(n);
-        } else if (arg == "--screenshot" && i + 1 < argc) {
-            options.screenshot = argv[++i];
-        } else if (arg == "--window" && i + 1 < argc) {
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
-                return false;
-            }
-            options.width = w;
-            options.height = h;
-        } else if (arg == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (arg == "--stats") {
-            options.stats = true;
-        } else {
-            return false;
-        }
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--frames" && i + 1 < argc) {
+      char* end = nullptr;
+      long n = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || n < 0 || n > 10000000) return false;
+      options.frames = static_cast<int>(n);
+    } else if (arg == "--screenshot" && i + 1 < argc) {
+      options.screenshot = argv[++i];
+    } else if (arg == "--window" && i + 1 < argc) {
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 ||
+          h > 16384) {
+        return false;
+      }
+      options.width = w;
+      options.height = h;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--stats") {
+      options.stats = true;
+    } else {
+      return false;
     }
-    if (!options.screenshot.empty() && options.frames < 0) options.frames = 1;
-    return true;
+  }
+  if (!options.screenshot.empty() && options.frames < 0) options.frames = 1;
+  return true;
 }
 
 class GameApplication : public rt::Application {
-public:
-    explicit GameApplication(const Options& options) : options_(options) {}
+ public:
+  explicit GameApplication(const Options& options) : options_(options) {}
 
-    bool applicationDidFinishLaunching() override {
-        rt::FileUtils* files = rt::FileUtils::getInstance();
-        for (const char* folder : {"sound", "syougi", "ui"}) files->addSearchPath(folder);
-        rt::Director* director = rt::Director::getInstance();
-        director->setDisplayStats(options_.stats);
-        director->setAnimationInterval(1.0 / 60);
-        director->runWithScene(PlaceholderScene::create());
-        return true;
-    }
+  bool applicationDidFinishLaunching() override {
+    rt::FileUtils* files = rt::FileUtils::getInstance();
+    for (const char* folder : {"sound", "syougi", "ui"}) files->addSearchPath(folder);
+    rt::Director* director = rt::Director::getInstance();
+    director->setDisplayStats(options_.stats);
+    director->setAnimationInterval(1.0 / 60);
+    director->runWithScene(PlaceholderScene::create());
+    return true;
+  }
 
-private:
-    Options options_;
+ private:
+  Options options_;
 };
 
 // Brings up video: the display when there is one, else SDL's offscreen or dummy drivers so
 // headless runs still draw.
 bool initVideo(bool headless) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-    if (!headless || std::getenv("SDL_VIDEODRIVER")) {
-        LogLine("syougi: cannot start video: %s", SDL_GetError());
-        return false;
-    }
-    for (const char* driver : {"offscreen", "dummy"}) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-    }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+  if (!headless || std::getenv("SDL_VIDEODRIVER")) {
     LogLine("syougi: cannot start video: %s", SDL_GetError());
     return false;
+  }
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+  }
+  LogLine("syougi: cannot start video: %s", SDL_GetError());
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!parse(argc, argv, options)) {
-        usage();
-        return 2;
-    }
-    const bool headless = options.frames >= 0;
-    if (!initVideo(headless)) return 1;
+  Options options;
+  if (!parse(argc, argv, options)) {
+    usage();
+    return 2;
+  }
+  const bool headless = options.frames >= 0;
+  if (!initVideo(headless)) return 1;
 
-    rt::Director* director = rt::Director::getInstance();
-    rt::Director::WindowOptions window;
-    window.fullscreen = options.fullscreen;
-    // Without a display nothing limits the size: draw the design area pixel for pixel.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        window.width = 640;
-        window.height = 1136;
-    }
-    if (options.width > 0) {
-        window.width = options.width;
-        window.height = options.height;
-    }
-    if (!director->openWindow(window)) {
-        SDL_Quit();
-        return 1;
-    }
-    GameApplication app(options);
-    int code = 0;
-    if (!headless) {
-        code = app.run();
-    } else if (!app.applicationDidFinishLaunching()) {
-        code = 1;
-    } else {
-        for (int i = 0; i < options.frames && !director->isQuitRequested(); ++i) director->step(1.f / 60);
-        if (!options.screenshot.empty()) {
-            if (director->saveScreenshot(options.screenshot)) {
-                LogLine("syougi: wrote %s after %d frames", options.screenshot.c_str(), options.frames);
-            } else {
-                code = 1;
-            }
-        }
-    }
-    director->end();
-    director->closeWindow();
+  rt::Director* director = rt::Director::getInstance();
+  rt::Director::WindowOptions window;
+  window.fullscreen = options.fullscreen;
+  // Without a display nothing limits the size: draw the design area pixel for pixel.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    window.width = 640;
+    window.height = 1136;
+  }
+  if (options.width > 0) {
+    window.width = options.width;
+    window.height = options.height;
+  }
+  if (!director->openWindow(window)) {
     SDL_Quit();
-    return code;
+    return 1;
+  }
+  GameApplication app(options);
+  int code = 0;
+  if (!headless) {
+    code = app.run();
+  } else if (!app.applicationDidFinishLaunching()) {
+    code = 1;
+  } else {
+    for (int i = 0; i < options.frames && !director->isQuitRequested(); ++i)
+      director->step(1.f / 60);
+    if (!options.screenshot.empty()) {
+      if (director->saveScreenshot(options.screenshot)) {
+        LogLine("syougi: wrote %s after %d frames", options.screenshot.c_str(), options.frames);
+      } else {
+        code = 1;
+      }
+    }
+  }
+  director->end();
+  director->closeWindow();
+  SDL_Quit();
+  return code;
 }

@@ -11,63 +11,63 @@ namespace rt {
 class Node;
 
 class Action : public Ref {
-public:
-    static constexpr int kInvalidTag = -1;
+ public:
+  static constexpr int kInvalidTag = -1;
 
-    virtual void startWithTarget(Node* target);
-    // Called once when the action finishes or is stopped.
-    virtual void stop();
-    // Advances by dt seconds.
-    virtual void step(float dt) = 0;
-    // Sets the action to fraction t (0 start, 1 end) of its course.
-    virtual void update(float t);
-    virtual bool isDone() const;
+  virtual void startWithTarget(Node* target);
+  // Called once when the action finishes or is stopped.
+  virtual void stop();
+  // Advances by dt seconds.
+  virtual void step(float dt) = 0;
+  // Sets the action to fraction t (0 start, 1 end) of its course.
+  virtual void update(float t);
+  virtual bool isDone() const;
 
-    Node* getTarget() const { return target_; }
-    Node* getOriginalTarget() const { return originalTarget_; }
-    void setTag(int tag) { tag_ = tag; }
-    int getTag() const { return tag_; }
+  Node* getTarget() const { return target_; }
+  Node* getOriginalTarget() const { return originalTarget_; }
+  void setTag(int tag) { tag_ = tag; }
+  int getTag() const { return tag_; }
 
-protected:
-    Action() = default;
+ protected:
+  Action() = default;
 
-    Node* target_ = nullptr;  // not retained: the action manager keeps the node alive
-    Node* originalTarget_ = nullptr;
-    int tag_ = kInvalidTag;
+  Node* target_ = nullptr;  // not retained: the action manager keeps the node alive
+  Node* originalTarget_ = nullptr;
+  int tag_ = kInvalidTag;
 };
 
 // An action with a known length.
 class FiniteTimeAction : public Action {
-public:
-    float getDuration() const { return duration_; }
-    void setDuration(float duration) { duration_ = duration; }
+ public:
+  float getDuration() const { return duration_; }
+  void setDuration(float duration) { duration_ = duration; }
 
-protected:
-    float duration_ = 0;
+ protected:
+  float duration_ = 0;
 };
 
 // An action that runs over its duration, fraction by fraction.
 class ActionInterval : public FiniteTimeAction {
-public:
-    bool initWithDuration(float duration);
-    void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    bool isDone() const override;
-    float getElapsed() const { return elapsed_; }
+ public:
+  bool initWithDuration(float duration);
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  bool isDone() const override;
+  float getElapsed() const { return elapsed_; }
 
-protected:
-    float elapsed_ = 0;
+ protected:
+  float elapsed_ = 0;
 };
 
 // An action that happens in one step.
 class ActionInstant : public FiniteTimeAction {
-public:
-    void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    bool isDone() const override { return done_; }
+ public:
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  bool isDone() const override { return done_; }
 
-protected:
-    bool done_ = false;
+ protected:
+  bool done_ = false;
 };
 
 }  // namespace rt

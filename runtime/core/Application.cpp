@@ -9,7 +9,7 @@ Application* Application::s_pInstance = nullptr;
 Application::Application() { s_pInstance = this; }
 
 Application::~Application() {
-    if (s_pInstance == this) s_pInstance = nullptr;
+  if (s_pInstance == this) s_pInstance = nullptr;
 }
 
 Application* Application::getInstance() { return s_pInstance; }
@@ -19,8 +19,8 @@ void Application::applicationDidEnterBackground() { Director::getInstance()->sto
 void Application::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }
 
 int Application::run() {
-    if (!applicationDidFinishLaunching()) return 1;
-    return Director::getInstance()->mainLoop();
+  if (!applicationDidFinishLaunching()) return 1;
+  return Director::getInstance()->mainLoop();
 }
 
 }  // namespace rt

@@ -29,141 +29,143 @@ class Scheduler;
 class TouchDispatcher;
 
 class Director {
-public:
-    static Director* getInstance();
+ public:
+  static Director* getInstance();
 
-    struct WindowOptions {
-        std::string title = "Syougi";
-        // 0: fit the design area into the usable part of the desktop.
-        int width = 0, height = 0;
-        bool fullscreen = false;
-        bool hidden = false;
-    };
-    // Creates the window and an SDL renderer (accelerated when there is one, else software).
-    bool openWindow(const WindowOptions& options);
-    void closeWindow();
-    bool hasWindow() const { return window_ != nullptr; }
-    SDL_Window* getWindow() const { return window_; }
-    Renderer* getRenderer() const { return renderer_.get(); }
+  struct WindowOptions {
+    std::string title = "Syougi";
+    // 0: fit the design area into the usable part of the desktop.
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    bool hidden = false;
+  };
+  // Creates the window and an SDL renderer (accelerated when there is one, else software).
+  bool openWindow(const WindowOptions& options);
+  void closeWindow();
+  bool hasWindow() const { return window_ != nullptr; }
+  SDL_Window* getWindow() const { return window_; }
+  Renderer* getRenderer() const { return renderer_.get(); }
 
-    // The design area: every scene is laid out in it (640 x 1136, origin bottom-left).
-    Size getWinSize() const { return designSize_; }
-    Size getVisibleSize() const { return designSize_; }
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
-    void setDesignResolutionSize(Size size);
-    // The show-all letterbox of the design in an output of the given pixel size.
-    static SDL_Rect computeLetterbox(int outputWidth, int outputHeight, Size design);
-    const SDL_Rect& getLetterbox() const { return letterbox_; }
-    // Window coordinates as SDL events give them (y down) to design coordinates.
-    Vec2 convertWindowToDesign(float windowX, float windowY) const;
-    // Lets tests place the letterbox without a window: an output of w x h pixels that mouse
-    // coordinates map onto one to one.
-    void setOutputSizeForTesting(int width, int height);
+  // The design area: every scene is laid out in it (640 x 1136, origin bottom-left).
+  Size getWinSize() const { return designSize_; }
+  Size getVisibleSize() const { return designSize_; }
+  Vec2 getVisibleOrigin() const { return {0, 0}; }
+  void setDesignResolutionSize(Size size);
+  // The show-all letterbox of the design in an output of the given pixel size.
+  static SDL_Rect computeLetterbox(int outputWidth, int outputHeight, Size design);
+  const SDL_Rect& getLetterbox() const { return letterbox_; }
+  // Window coordinates as SDL events give them (y down) to design coordinates.
+  Vec2 convertWindowToDesign(float windowX, float windowY) const;
+  // Lets tests place the letterbox without a window: an output of w x h pixels that mouse
+  // coordinates map onto one to one.
+  void setOutputSizeForTesting(int width, int height);
 
-    void setAnimationInterval(double seconds) { animationInterval_ = seconds > 0 ? seconds : 1.0 / 60; }
-    double getAnimationInterval() const { return animationInterval_; }
-    void setDisplayStats(bool on);
-    bool isDisplayStats() const { return displayStats_; }
-    void setClearColor(Color4B color) { clearColor_ = color; }
+  void setAnimationInterval(double seconds) {
+    animationInterval_ = seconds > 0 ? seconds : 1.0 / 60;
+  }
+  double getAnimationInterval() const { return animationInterval_; }
+  void setDisplayStats(bool on);
+  bool isDisplayStats() const { return displayStats_; }
+  void setClearColor(Color4B color) { clearColor_ = color; }
 
-    // --- Scenes ---------------------------------------------------------------------------
-    // Enters the first scene at once.
-    void runWithScene(Scene* scene);
-    // Replaces the running scene at the start of the next frame.
-    void replaceScene(Scene* scene);
-    // Replaces it through a fade through `color` lasting `seconds`.
-    void replaceScene(Scene* scene, float seconds, Color3B color = Color3B::BLACK);
-    Scene* getRunningScene() const { return running_; }
-    bool isTransitioning() const { return fade_.incoming != nullptr || fade_.active; }
-    // Ends the running and any waiting scene and forgets all timers, actions and touches.
-    // Tests call it between cases; the game calls it before quitting.
-    void end();
+  // --- Scenes ---------------------------------------------------------------------------
+  // Enters the first scene at once.
+  void runWithScene(Scene* scene);
+  // Replaces the running scene at the start of the next frame.
+  void replaceScene(Scene* scene);
+  // Replaces it through a fade through `color` lasting `seconds`.
+  void replaceScene(Scene* scene, float seconds, Color3B color = Color3B::BLACK);
+  Scene* getRunningScene() const { return running_; }
+  bool isTransitioning() const { return fade_.incoming != nullptr || fade_.active; }
+  // Ends the running and any waiting scene and forgets all timers, actions and touches.
+  // Tests call it between cases; the game calls it before quitting.
+  void end();
 
-    // --- Frames ---------------------------------------------------------------------------
-    // One frame of dt seconds (tests drive frames with fixed dt).
-    void step(float dt);
-    // Runs frames at the animation interval until quit is asked. Returns the exit code.
-    int mainLoop();
-    void requestQuit() { quitRequested_ = true; }
-    bool isQuitRequested() const { return quitRequested_; }
-    // While stopped, events are still read but timers, actions and drawing wait.
-    void stopAnimation() { animating_ = false; }
-    void startAnimation();
-    bool isAnimating() const { return animating_; }
-    uint64_t getTotalFrames() const { return totalFrames_; }
+  // --- Frames ---------------------------------------------------------------------------
+  // One frame of dt seconds (tests drive frames with fixed dt).
+  void step(float dt);
+  // Runs frames at the animation interval until quit is asked. Returns the exit code.
+  int mainLoop();
+  void requestQuit() { quitRequested_ = true; }
+  bool isQuitRequested() const { return quitRequested_; }
+  // While stopped, events are still read but timers, actions and drawing wait.
+  void stopAnimation() { animating_ = false; }
+  void startAnimation();
+  bool isAnimating() const { return animating_; }
+  uint64_t getTotalFrames() const { return totalFrames_; }
 
-    // Draws the current scene again without advancing time and writes it as PNG.
-    bool saveScreenshot(const std::string& pngPath);
+  // Draws the current scene again without advancing time and writes it as PNG.
+  bool saveScreenshot(const std::string& pngPath);
 
-    void setFullscreen(bool on);
-    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
-    bool isFullscreen() const;
+  void setFullscreen(bool on);
+  void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+  bool isFullscreen() const;
 
-    // --- Events ---------------------------------------------------------------------------
-    void pollEvents();
-    void handleEvent(const SDL_Event& event);
-    // The window went away (minimised) or came back; the device lost its textures.
-    void enterBackground();
-    void enterForeground();
-    bool isInBackground() const { return background_; }
-    void handleRendererReset();
+  // --- Events ---------------------------------------------------------------------------
+  void pollEvents();
+  void handleEvent(const SDL_Event& event);
+  // The window went away (minimised) or came back; the device lost its textures.
+  void enterBackground();
+  void enterForeground();
+  bool isInBackground() const { return background_; }
+  void handleRendererReset();
 
-    Scheduler& getScheduler() { return *scheduler_; }
-    ActionManager& getActionManager() { return *actionManager_; }
-    TouchDispatcher& getTouchDispatcher() { return *touchDispatcher_; }
+  Scheduler& getScheduler() { return *scheduler_; }
+  ActionManager& getActionManager() { return *actionManager_; }
+  TouchDispatcher& getTouchDispatcher() { return *touchDispatcher_; }
 
-private:
-    Director();
-    ~Director();
-    void updateLetterbox();
-    void setNextScene(Scene* scene);
-    void swapInPending();
-    void advanceFade(float dt);
-    void draw(const std::string* screenshotPath, bool* screenshotOk);
-    void drawFade();
-    void updateStats(float dt);
-    int touchIdForFinger(int64_t fingerId);
+ private:
+  Director();
+  ~Director();
+  void updateLetterbox();
+  void setNextScene(Scene* scene);
+  void swapInPending();
+  void advanceFade(float dt);
+  void draw(const std::string* screenshotPath, bool* screenshotOk);
+  void drawFade();
+  void updateStats(float dt);
+  int touchIdForFinger(int64_t fingerId);
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
-    bool ownsVideo_ = false;
-    int windowedWidth_ = 0, windowedHeight_ = 0;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  bool ownsVideo_ = false;
+  int windowedWidth_ = 0, windowedHeight_ = 0;
 
-    Size designSize_ = kDesignSize;
-    SDL_Rect letterbox_{0, 0, 640, 1136};
-    int outputWidth_ = 640, outputHeight_ = 1136;
-    // Window coordinates to output pixels (differ on high-density screens).
-    float pixelRatioX_ = 1, pixelRatioY_ = 1;
+  Size designSize_ = kDesignSize;
+  SDL_Rect letterbox_{0, 0, 640, 1136};
+  int outputWidth_ = 640, outputHeight_ = 1136;
+  // Window coordinates to output pixels (differ on high-density screens).
+  float pixelRatioX_ = 1, pixelRatioY_ = 1;
 
-    double animationInterval_ = 1.0 / 60;
-    bool displayStats_ = false;
-    Color4B clearColor_{0, 0, 0, 255};
-    bool animating_ = true;
-    bool background_ = false;
-    bool quitRequested_ = false;
-    uint64_t totalFrames_ = 0;
+  double animationInterval_ = 1.0 / 60;
+  bool displayStats_ = false;
+  Color4B clearColor_{0, 0, 0, 255};
+  bool animating_ = true;
+  bool background_ = false;
+  bool quitRequested_ = false;
+  uint64_t totalFrames_ = 0;
 
-    Scene* running_ = nullptr;
-    Scene* pending_ = nullptr;  // immediate replacement waiting for the next frame
-    struct Fade {
-        Scene* incoming = nullptr;  // until the middle of the fade
-        bool active = false;
-        bool touchesCancelled = false;
-        float duration = 0, elapsed = 0;
-        Color3B color;
-    } fade_;
+  Scene* running_ = nullptr;
+  Scene* pending_ = nullptr;  // immediate replacement waiting for the next frame
+  struct Fade {
+    Scene* incoming = nullptr;  // until the middle of the fade
+    bool active = false;
+    bool touchesCancelled = false;
+    float duration = 0, elapsed = 0;
+    Color3B color;
+  } fade_;
 
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<ActionManager> actionManager_;
-    std::unique_ptr<TouchDispatcher> touchDispatcher_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<ActionManager> actionManager_;
+  std::unique_ptr<TouchDispatcher> touchDispatcher_;
 
-    bool mouseDown_ = false;
-    static constexpr int kFingerSlots = 10;
-    int64_t fingers_[kFingerSlots];
+  bool mouseDown_ = false;
+  static constexpr int kFingerSlots = 10;
+  int64_t fingers_[kFingerSlots];
 
-    float statsTime_ = 0;
-    int statsFrames_ = 0;
+  float statsTime_ = 0;
+  int statsFrames_ = 0;
 };
 
 }  // namespace rt

@@ -7,11 +7,11 @@ namespace rt {
 Layer* Layer::create() { return createAutoreleased<Layer>(); }
 
 bool Layer::init() {
-    if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
-    return true;
+  if (!Node::init()) return false;
+  setIgnoreAnchorPointForPosition(true);
+  setAnchorPoint({0.5f, 0.5f});
+  setContentSize(Director::getInstance()->getWinSize());
+  return true;
 }
 
 Layer::~Layer() { unregisterTouches(); }
@@ -19,57 +19,59 @@ Layer::~Layer() { unregisterTouches(); }
 bool Layer::onTouchBegan(Touch*) { return false; }
 
 void Layer::registerTouches() {
-    TouchDispatcher& dispatcher = Director::getInstance()->getTouchDispatcher();
-    if (touchMode_ == TouchMode::OneByOne) {
-        dispatcher.addSingleTouchHandler(this, touchPriority_, swallowsTouches_);
-    } else {
-        dispatcher.addMultiTouchHandler(this, touchPriority_);
-    }
+  TouchDispatcher& dispatcher = Director::getInstance()->getTouchDispatcher();
+  if (touchMode_ == TouchMode::OneByOne) {
+    dispatcher.addSingleTouchHandler(this, touchPriority_, swallowsTouches_);
+  } else {
+    dispatcher.addMultiTouchHandler(this, touchPriority_);
+  }
 }
 
 void Layer::unregisterTouches() {
-    TouchDispatcher& dispatcher = Director::getInstance()->getTouchDispatcher();
-    dispatcher.removeHandler(static_cast<SingleTouchHandler*>(this));
-    dispatcher.removeHandler(static_cast<MultiTouchHandler*>(this));
+  TouchDispatcher& dispatcher = Director::getInstance()->getTouchDispatcher();
+  dispatcher.removeHandler(static_cast<SingleTouchHandler*>(this));
+  dispatcher.removeHandler(static_cast<MultiTouchHandler*>(this));
 }
 
 void Layer::setTouchEnabled(bool enabled) {
-    if (touchEnabled_ == enabled) return;
-    touchEnabled_ = enabled;
-    if (!running_) return;
-    if (enabled) registerTouches();
-    else unregisterTouches();
+  if (touchEnabled_ == enabled) return;
+  touchEnabled_ = enabled;
+  if (!running_) return;
+  if (enabled)
+    registerTouches();
+  else
+    unregisterTouches();
 }
 
 void Layer::setTouchMode(TouchMode mode) {
-    if (touchMode_ == mode) return;
-    if (touchEnabled_ && running_) unregisterTouches();
-    touchMode_ = mode;
-    if (touchEnabled_ && running_) registerTouches();
+  if (touchMode_ == mode) return;
+  if (touchEnabled_ && running_) unregisterTouches();
+  touchMode_ = mode;
+  if (touchEnabled_ && running_) registerTouches();
 }
 
 void Layer::setTouchPriority(int priority) {
-    if (touchPriority_ == priority) return;
-    if (touchEnabled_ && running_) unregisterTouches();
-    touchPriority_ = priority;
-    if (touchEnabled_ && running_) registerTouches();
+  if (touchPriority_ == priority) return;
+  if (touchEnabled_ && running_) unregisterTouches();
+  touchPriority_ = priority;
+  if (touchEnabled_ && running_) registerTouches();
 }
 
 void Layer::setSwallowsTouches(bool swallows) {
-    if (swallowsTouches_ == swallows) return;
-    if (touchEnabled_ && running_) unregisterTouches();
-    swallowsTouches_ = swallows;
-    if (touchEnabled_ && running_) registerTouches();
+  if (swallowsTouches_ == swallows) return;
+  if (touchEnabled_ && running_) unregisterTouches();
+  swallowsTouches_ = swallows;
+  if (touchEnabled_ && running_) registerTouches();
 }
 
 void Layer::onEnter() {
-    if (touchEnabled_) registerTouches();
-    Node::onEnter();
+  if (touchEnabled_) registerTouches();
+  Node::onEnter();
 }
 
 void Layer::onExit() {
-    if (touchEnabled_) unregisterTouches();
-    Node::onExit();
+  if (touchEnabled_) unregisterTouches();
+  Node::onExit();
 }
 
 }  // namespace rt

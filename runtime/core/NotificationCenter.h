@@ -11,30 +11,30 @@ inline constexpr const char* kEventComeToForeground = "event_come_to_foreground"
 inline constexpr const char* kEventRendererReset = "event_renderer_reset";
 
 class NotificationCenter {
-public:
-    using Callback = std::function<void()>;
+ public:
+  using Callback = std::function<void()>;
 
-    static NotificationCenter* getInstance();
+  static NotificationCenter* getInstance();
 
-    void addObserver(const void* owner, const std::string& name, Callback callback);
-    void removeObserver(const void* owner);
-    void removeObserver(const void* owner, const std::string& name);
-    // Calls every observer of `name` in the order they were added. Observers added during
-    // the post wait for the next one; observers removed during it are not called.
-    void post(const std::string& name);
-    size_t observerCount() const;
+  void addObserver(const void* owner, const std::string& name, Callback callback);
+  void removeObserver(const void* owner);
+  void removeObserver(const void* owner, const std::string& name);
+  // Calls every observer of `name` in the order they were added. Observers added during
+  // the post wait for the next one; observers removed during it are not called.
+  void post(const std::string& name);
+  size_t observerCount() const;
 
-private:
-    struct Observer {
-        const void* owner;
-        std::string name;
-        Callback callback;
-        bool removed;
-    };
-    void prune();
+ private:
+  struct Observer {
+    const void* owner;
+    std::string name;
+    Callback callback;
+    bool removed;
+  };
+  void prune();
 
-    std::vector<Observer> observers_;
-    int posting_ = 0;
+  std::vector<Observer> observers_;
+  int posting_ = 0;
 };
 
 }  // namespace rt

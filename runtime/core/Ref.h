@@ -8,48 +8,48 @@
 namespace rt {
 
 class Ref {
-public:
-    void retain();
-    // Deletes the object when the last reference goes.
-    void release();
-    // Gives one reference to the current pool; returns this for chaining inside `create()`.
-    Ref* autorelease();
-    unsigned getReferenceCount() const { return referenceCount_; }
-    virtual ~Ref();
+ public:
+  void retain();
+  // Deletes the object when the last reference goes.
+  void release();
+  // Gives one reference to the current pool; returns this for chaining inside `create()`.
+  Ref* autorelease();
+  unsigned getReferenceCount() const { return referenceCount_; }
+  virtual ~Ref();
 
-protected:
-    Ref() = default;
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
+ protected:
+  Ref() = default;
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
 
-private:
-    unsigned referenceCount_ = 1;
+ private:
+  unsigned referenceCount_ = 1;
 };
 
 class AutoreleasePool {
-public:
-    static AutoreleasePool& current();
-    void add(Ref* object);
-    // Releases every object given since the last drain. Objects autoreleased while
-    // draining (a destructor making a new object) wait for the next drain.
-    void clear();
-    bool contains(const Ref* object) const;
-    std::size_t size() const { return objects_.size(); }
+ public:
+  static AutoreleasePool& current();
+  void add(Ref* object);
+  // Releases every object given since the last drain. Objects autoreleased while
+  // draining (a destructor making a new object) wait for the next drain.
+  void clear();
+  bool contains(const Ref* object) const;
+  std::size_t size() const { return objects_.size(); }
 
-private:
-    std::vector<Ref*> objects_;
+ private:
+  std::vector<Ref*> objects_;
 };
 
 // Builds the usual `static T* create(args)`: construct, init, autorelease, or nullptr.
 template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
-    T* object = new T();
-    if (!object->init(static_cast<Args&&>(args)...)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+  T* object = new T();
+  if (!object->init(static_cast<Args&&>(args)...)) {
+    delete object;
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
 }
 
 }  // namespace rt

@@ -5,9 +5,9 @@
 namespace rt {
 
 class Scene : public Node {
-public:
-    static Scene* create();
-    bool init() override;
+ public:
+  static Scene* create();
+  bool init() override;
 };
 
 }  // namespace rt

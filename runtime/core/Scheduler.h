@@ -12,48 +12,48 @@ namespace rt {
 class Node;
 
 class Scheduler {
-public:
-    using Callback = std::function<void(float dt)>;
+ public:
+  using Callback = std::function<void(float dt)>;
 
-    Scheduler();
-    ~Scheduler();
-    Scheduler(const Scheduler&) = delete;
-    Scheduler& operator=(const Scheduler&) = delete;
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
 
-    // Calls target->update(dt) every frame; lower priorities run first.
-    void scheduleUpdate(Node* target, int priority, bool paused);
-    void unscheduleUpdate(Node* target);
-    // `repeats` < 0 repeats forever; 0 fires once. An interval of 0 fires every frame. A timer
-    // with the same key on the same target is replaced.
-    void schedule(Callback callback, Node* target, float interval, int repeats, float delay,
-                  bool paused, const std::string& key);
-    void unschedule(const std::string& key, Node* target);
-    bool isScheduled(const std::string& key, const Node* target) const;
-    void unscheduleAllForTarget(Node* target);
-    void unscheduleAll();
+  // Calls target->update(dt) every frame; lower priorities run first.
+  void scheduleUpdate(Node* target, int priority, bool paused);
+  void unscheduleUpdate(Node* target);
+  // `repeats` < 0 repeats forever; 0 fires once. An interval of 0 fires every frame. A timer
+  // with the same key on the same target is replaced.
+  void schedule(Callback callback, Node* target, float interval, int repeats, float delay,
+                bool paused, const std::string& key);
+  void unschedule(const std::string& key, Node* target);
+  bool isScheduled(const std::string& key, const Node* target) const;
+  void unscheduleAllForTarget(Node* target);
+  void unscheduleAll();
 
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
-    bool isTargetPaused(const Node* target) const;
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
+  bool isTargetPaused(const Node* target) const;
 
-    // Multiplies every dt; 0 freezes the game clock while frames go on.
-    void setTimeScale(float scale) { timeScale_ = scale; }
-    float getTimeScale() const { return timeScale_; }
+  // Multiplies every dt; 0 freezes the game clock while frames go on.
+  void setTimeScale(float scale) { timeScale_ = scale; }
+  float getTimeScale() const { return timeScale_; }
 
-    void update(float dt);
+  void update(float dt);
 
-    // Number of live entries (updates and timers), for leak checks in tests.
-    size_t entryCount() const;
+  // Number of live entries (updates and timers), for leak checks in tests.
+  size_t entryCount() const;
 
-private:
-    struct Entry;
-    Entry* find(const Node* target, const std::string& key) const;
-    void fire(Entry& entry, float dt);
-    void compact();
+ private:
+  struct Entry;
+  Entry* find(const Node* target, const std::string& key) const;
+  void fire(Entry& entry, float dt);
+  void compact();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
-    bool updating_ = false;
-    float timeScale_ = 1;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  bool updating_ = false;
+  float timeScale_ = 1;
 };
 
 }  // namespace rt

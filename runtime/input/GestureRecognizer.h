@@ -20,34 +20,34 @@ namespace rt {
 enum class SwipeDirection { Left = 0, Right = 1, Up = 2, Down = 3 };
 
 class GestureRecognizer {
-public:
-    static constexpr float kTapTime = 0.5f;
-    static constexpr float kTapSlop = 20;
-    static constexpr float kDoubleTapTime = 0.35f;
-    static constexpr float kDoubleTapSlop = 40;
-    static constexpr float kLongTapTime = 0.6f;
-    static constexpr float kSwipeTime = 0.6f;
-    static constexpr float kSwipeDistance = 60;
+ public:
+  static constexpr float kTapTime = 0.5f;
+  static constexpr float kTapSlop = 20;
+  static constexpr float kDoubleTapTime = 0.35f;
+  static constexpr float kDoubleTapSlop = 40;
+  static constexpr float kLongTapTime = 0.6f;
+  static constexpr float kSwipeTime = 0.6f;
+  static constexpr float kSwipeDistance = 60;
 
-    std::function<void(Vec2)> onTap, onDoubleTap, onLongTap;
-    std::function<void(SwipeDirection, float distance, float speed)> onSwipe;
+  std::function<void(Vec2)> onTap, onDoubleTap, onLongTap;
+  std::function<void(SwipeDirection, float distance, float speed)> onSwipe;
 
-    void began(int fingersDown, Vec2 at);
-    void moved(Vec2 at);
-    void ended(int fingersDown, Vec2 at);
-    void cancelled(int fingersDown);
-    void advance(float dt);
+  void began(int fingersDown, Vec2 at);
+  void moved(Vec2 at);
+  void ended(int fingersDown, Vec2 at);
+  void cancelled(int fingersDown);
+  void advance(float dt);
 
-private:
-    float now_ = 0;
-    bool tracking_ = false;
-    bool spoiled_ = false;  // more than one finger, or a long tap already reported
-    bool moved_ = false;
-    Vec2 start_;
-    float startTime_ = 0;
-    bool haveLastTap_ = false;
-    Vec2 lastTap_;
-    float lastTapTime_ = 0;
+ private:
+  float now_ = 0;
+  bool tracking_ = false;
+  bool spoiled_ = false;  // more than one finger, or a long tap already reported
+  bool moved_ = false;
+  Vec2 start_;
+  float startTime_ = 0;
+  bool haveLastTap_ = false;
+  Vec2 lastTap_;
+  float lastTapTime_ = 0;
 };
 
 }  // namespace rt

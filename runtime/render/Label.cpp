@@ -25,130 +25,131 @@ constexpr int kMaxPicture = 4096;
 // Open fonts by (file, pixel size). Fonts stay open for the life of the process: labels are
 // rebuilt often and opening a CJK font costs milliseconds.
 TTF_Font* openFont(const std::string& path, int size) {
-    // Never destroyed, so the fonts stay reachable until the process ends.
-    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
-    auto key = std::make_pair(path, size);
-    auto found = fonts.find(key);
-    if (found != fonts.end()) return found->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        LogLine("label: cannot start the font library: %s", TTF_GetError());
-        return nullptr;
-    }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-    if (font) fonts[key] = font;
-    return font;
+  // Never destroyed, so the fonts stay reachable until the process ends.
+  static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
+  auto key = std::make_pair(path, size);
+  auto found = fonts.find(key);
+  if (found != fonts.end()) return found->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    LogLine("label: cannot start the font library: %s", TTF_GetError());
+    return nullptr;
+  }
+  TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+  if (font) fonts[key] = font;
+  return font;
 }
 
 // The file to use for `fontFile`, or "" when neither it nor a fallback can be opened. Looked
 // up anew each time (a few file checks): the content folder may have changed since, and an
 // earlier answer could name a font that is no longer there or miss the game's own.
 std::string resolveFont(const std::string& fontFile, int size) {
-    std::vector<std::string> candidates;
-    if (!fontFile.empty()) candidates.push_back(FileUtils::getInstance()->findFile(fontFile));
-    candidates.push_back(FileUtils::getInstance()->findFile(kGameFont));
-    candidates.push_back(kSystemFont);
-    std::string chosen;
-    for (const std::string& path : candidates) {
-        if (!path.empty() && openFont(path, size)) {
-            chosen = path;
-            break;
-        }
+  std::vector<std::string> candidates;
+  if (!fontFile.empty()) candidates.push_back(FileUtils::getInstance()->findFile(fontFile));
+  candidates.push_back(FileUtils::getInstance()->findFile(kGameFont));
+  candidates.push_back(kSystemFont);
+  std::string chosen;
+  for (const std::string& path : candidates) {
+    if (!path.empty() && openFont(path, size)) {
+      chosen = path;
+      break;
     }
-    // One log line per name and outcome, not one per label.
-    static std::map<std::string, std::string> reported;
-    auto last = reported.find(fontFile);
-    if (last != reported.end() && last->second == chosen) return chosen;
-    reported[fontFile] = chosen;
-    if (chosen.empty())
-        LogLine("label: no font for \"%s\" and no fallback font", fontFile.c_str());
-    else if (chosen != candidates.front())
-        LogLine("label: font \"%s\" is no font file here; using \"%s\"", fontFile.c_str(),
-                chosen.c_str());
-    return chosen;
+  }
+  // One log line per name and outcome, not one per label.
+  static std::map<std::string, std::string> reported;
+  auto last = reported.find(fontFile);
+  if (last != reported.end() && last->second == chosen) return chosen;
+  reported[fontFile] = chosen;
+  if (chosen.empty())
+    LogLine("label: no font for \"%s\" and no fallback font", fontFile.c_str());
+  else if (chosen != candidates.front())
+    LogLine("label: font \"%s\" is no font file here; using \"%s\"", fontFile.c_str(),
+            chosen.c_str());
+  return chosen;
 }
 
 // Length of the UTF-8 sequence starting with `lead` (1 for stray bytes, so bad input
 // still advances).
 size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
 }
 
 bool opensNoLine(const std::string& text, size_t at, size_t length) {
-    static const char* const kClosing[] = {"、", "。", "，", "．", "・", "：", "；", "？", "！", "）",
-                                           "」", "』", "】", "〕", "〉", "》", "ー", "…", ",", ".",
-                                           ")", "!", "?", ":", ";"};
-    for (const char* closing : kClosing)
-        if (text.compare(at, length, closing) == 0) return true;
-    return false;
+  static const char* const kClosing[] = {"、", "。", "，", "．", "・", "：", "；", "？", "！",
+                                         "）", "」", "』", "】", "〕", "〉", "》", "ー", "…",
+                                         ",",  ".",  ")",  "!",  "?",  ":",  ";"};
+  for (const char* closing : kClosing)
+    if (text.compare(at, length, closing) == 0) return true;
+  return false;
 }
 
 size_t lastCharacterStart(const std::string& text) {
-    size_t at = text.size();
-    while (at > 0) {
-        --at;
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) break;
-    }
-    return at;
+  size_t at = text.size();
+  while (at > 0) {
+    --at;
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) break;
+  }
+  return at;
 }
 
 int widthOf(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
+  int w = 0, h = 0;
+  if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
 }
 
 // Greedy line breaking: fill each line up to `width`, going back to the last space when the
 // line has one, otherwise breaking between characters.
 std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int width) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-        if (width <= 0) {
-            lines.push_back(paragraph);
-        } else {
-            std::string line;
-            size_t lastSpace = std::string::npos;
-            for (size_t i = 0; i < paragraph.size();) {
-                size_t n = std::min(sequenceLength((unsigned char)paragraph[i]), paragraph.size() - i);
-                std::string candidate = line + paragraph.substr(i, n);
-                if (!line.empty() && widthOf(font, candidate) > width) {
-                    if (lastSpace != std::string::npos && paragraph[i] != ' ') {
-                        lines.push_back(line.substr(0, lastSpace));
-                        line = line.substr(lastSpace + 1);
-                    } else {
-                        // Japanese lines may not begin with closing punctuation (。、」 and
-                        // the like): the character before it goes down with it.
-                        size_t keep = line.size();
-                        if (opensNoLine(paragraph, i, n)) {
-                            size_t last = lastCharacterStart(line);
-                            if (last > 0) keep = last;
-                        }
-                        lines.push_back(line.substr(0, keep));
-                        line = line.substr(keep);
-                    }
-                    lastSpace = std::string::npos;
-                    if (paragraph[i] == ' ') {  // a break eats the space it happens at
-                        i += n;
-                        continue;
-                    }
-                    continue;
-                }
-                if (paragraph[i] == ' ') lastSpace = line.size();
-                line = candidate;
-                i += n;
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string paragraph =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+    if (width <= 0) {
+      lines.push_back(paragraph);
+    } else {
+      std::string line;
+      size_t lastSpace = std::string::npos;
+      for (size_t i = 0; i < paragraph.size();) {
+        size_t n = std::min(sequenceLength((unsigned char)paragraph[i]), paragraph.size() - i);
+        std::string candidate = line + paragraph.substr(i, n);
+        if (!line.empty() && widthOf(font, candidate) > width) {
+          if (lastSpace != std::string::npos && paragraph[i] != ' ') {
+            lines.push_back(line.substr(0, lastSpace));
+            line = line.substr(lastSpace + 1);
+          } else {
+            // Japanese lines may not begin with closing punctuation (。、」 and
+            // the like): the character before it goes down with it.
+            size_t keep = line.size();
+            if (opensNoLine(paragraph, i, n)) {
+              size_t last = lastCharacterStart(line);
+              if (last > 0) keep = last;
             }
-            lines.push_back(line);
+            lines.push_back(line.substr(0, keep));
+            line = line.substr(keep);
+          }
+          lastSpace = std::string::npos;
+          if (paragraph[i] == ' ') {  // a break eats the space it happens at
+            i += n;
+            continue;
+          }
+          continue;
         }
-        if (end == std::string::npos) break;
-        start = end + 1;
+        if (paragraph[i] == ' ') lastSpace = line.size();
+        line = candidate;
+        i += n;
+      }
+      lines.push_back(line);
     }
-    return lines;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -162,141 +163,143 @@ Label* Label::create() { return createWithTTF("", kGameFont, 12); }
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment,
                             TextVAlignment vAlignment) {
-    auto* label = new Label();
-    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+  auto* label = new Label();
+  if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
+    delete label;
+    return nullptr;
+  }
+  label->autorelease();
+  return label;
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                         const Size& dimensions, TextHAlignment hAlignment,
                         TextVAlignment vAlignment) {
-    if (!Sprite::init()) return false;
-    text_ = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
-    fontFile_ = fontFile;
-    fontSize_ = fontSize;
-    dimensions_ = dimensions;
-    hAlignment_ = hAlignment;
-    vAlignment_ = vAlignment;
-    int points = std::clamp(int(std::lround(fontSize_)), 1, kMaxPointSize);
-    fontPath_ = resolveFont(fontFile_, points);
-    if (fontPath_.empty()) return false;
-    initialised_ = true;
-    relayout();
-    return true;
+  if (!Sprite::init()) return false;
+  text_ = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
+  fontFile_ = fontFile;
+  fontSize_ = fontSize;
+  dimensions_ = dimensions;
+  hAlignment_ = hAlignment;
+  vAlignment_ = vAlignment;
+  int points = std::clamp(int(std::lround(fontSize_)), 1, kMaxPointSize);
+  fontPath_ = resolveFont(fontFile_, points);
+  if (fontPath_.empty()) return false;
+  initialised_ = true;
+  relayout();
+  return true;
 }
 
 void Label::setString(const std::string& text) {
-    std::string bounded = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
-    if (bounded == text_) return;
-    text_ = std::move(bounded);
-    relayout();
+  std::string bounded = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
+  if (bounded == text_) return;
+  text_ = std::move(bounded);
+  relayout();
 }
 
 void Label::setFontFile(const std::string& fontFile) {
-    fontFile_ = fontFile;
-    int points = std::clamp(int(std::lround(fontSize_)), 1, kMaxPointSize);
-    std::string path = resolveFont(fontFile_, points);
-    if (!path.empty()) fontPath_ = path;
-    relayout();
+  fontFile_ = fontFile;
+  int points = std::clamp(int(std::lround(fontSize_)), 1, kMaxPointSize);
+  std::string path = resolveFont(fontFile_, points);
+  if (!path.empty()) fontPath_ = path;
+  relayout();
 }
 
 void Label::setFontSize(float size) {
-    fontSize_ = size;
-    relayout();
+  fontSize_ = size;
+  relayout();
 }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = Size(std::max(0.f, width), std::max(0.f, height));
-    relayout();
+  dimensions_ = Size(std::max(0.f, width), std::max(0.f, height));
+  relayout();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment alignment) {
-    hAlignment_ = alignment;
-    relayout();
+  hAlignment_ = alignment;
+  relayout();
 }
 
 void Label::setVerticalAlignment(TextVAlignment alignment) {
-    vAlignment_ = alignment;
-    relayout();
+  vAlignment_ = alignment;
+  relayout();
 }
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
-    hAlignment_ = h;
-    vAlignment_ = v;
-    relayout();
+  hAlignment_ = h;
+  vAlignment_ = v;
+  relayout();
 }
 
 void Label::relayout() {
-    if (!initialised_) return;
-    int points = std::clamp(int(std::lround(fontSize_)), 1, kMaxPointSize);
-    TTF_Font* font = openFont(fontPath_, points);
-    if (!font) return;
+  if (!initialised_) return;
+  int points = std::clamp(int(std::lround(fontSize_)), 1, kMaxPointSize);
+  TTF_Font* font = openFont(fontPath_, points);
+  if (!font) return;
 
-    int wrap = dimensions_.width > 0 ? int(dimensions_.width) : 0;
-    lines_ = text_.empty() ? std::vector<std::string>() : breakLines(font, text_, wrap);
-    const int lineHeight = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
-    int textWidth = 0;
-    for (const std::string& line : lines_) textWidth = std::max(textWidth, widthOf(font, line));
-    const int textHeight = int(lines_.size()) * lineHeight;
+  int wrap = dimensions_.width > 0 ? int(dimensions_.width) : 0;
+  lines_ = text_.empty() ? std::vector<std::string>() : breakLines(font, text_, wrap);
+  const int lineHeight = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+  int textWidth = 0;
+  for (const std::string& line : lines_) textWidth = std::max(textWidth, widthOf(font, line));
+  const int textHeight = int(lines_.size()) * lineHeight;
 
-    int width = wrap > 0 ? wrap : textWidth;
-    int height = dimensions_.height > 0 ? int(dimensions_.height) : textHeight;
-    if (width > kMaxPicture || height > kMaxPicture) {
-        LogLine("label: %d x %d is too large a text picture; cut to %d", width, height, kMaxPicture);
-        width = std::min(width, kMaxPicture);
-        height = std::min(height, kMaxPicture);
+  int width = wrap > 0 ? wrap : textWidth;
+  int height = dimensions_.height > 0 ? int(dimensions_.height) : textHeight;
+  if (width > kMaxPicture || height > kMaxPicture) {
+    LogLine("label: %d x %d is too large a text picture; cut to %d", width, height, kMaxPicture);
+    width = std::min(width, kMaxPicture);
+    height = std::min(height, kMaxPicture);
+  }
+  if (text_.empty() || width <= 0 || height <= 0) {
+    // Nothing to show, but still a (transparent) texture, so code that outlines or
+    // measures any label's texture never meets a null one.
+    SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (blank) {
+      SDL_FillRect(blank, nullptr, 0);
+      setTexture(Texture::createWithSurface(blank));
+      SDL_FreeSurface(blank);
     }
-    if (text_.empty() || width <= 0 || height <= 0) {
-        // Nothing to show, but still a (transparent) texture, so code that outlines or
-        // measures any label's texture never meets a null one.
-        SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-        if (blank) {
-            SDL_FillRect(blank, nullptr, 0);
-            setTexture(Texture::createWithSurface(blank));
-            SDL_FreeSurface(blank);
-        }
-        setTextureRect(Rect(), false, Size(float(std::max(width, 0)), float(std::max(height, 0))));
-        if (text_.empty() && wrap <= 0) setContentSize(Size());
-        return;
-    }
+    setTextureRect(Rect(), false, Size(float(std::max(width, 0)), float(std::max(height, 0))));
+    if (text_.empty() && wrap <= 0) setContentSize(Size());
+    return;
+  }
 
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!canvas) return;
-    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
-    int top = 0;
-    if (vAlignment_ == TextVAlignment::CENTER) top = (height - textHeight) / 2;
-    if (vAlignment_ == TextVAlignment::BOTTOM) top = height - textHeight;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (top + int(i) * lineHeight >= height) break;
-        if (lines_[i].empty()) continue;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
-        if (!rendered) continue;
-        int x = 0;
-        if (hAlignment_ == TextHAlignment::CENTER) x = (width - rendered->w) / 2;
-        if (hAlignment_ == TextHAlignment::RIGHT) x = width - rendered->w;
-        SDL_Rect place{x, top + int(i) * lineHeight, rendered->w, rendered->h};
-        SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(rendered, nullptr, canvas, &place);
-        SDL_FreeSurface(rendered);
-    }
-    Texture* texture = Texture::createWithSurface(canvas);
-    SDL_FreeSurface(canvas);
-    setTexture(texture);
-    setTextureRect(Rect(0, 0, float(width), float(height)));
+  SDL_Surface* canvas =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!canvas) return;
+  SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+  int top = 0;
+  if (vAlignment_ == TextVAlignment::CENTER) top = (height - textHeight) / 2;
+  if (vAlignment_ == TextVAlignment::BOTTOM) top = height - textHeight;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (top + int(i) * lineHeight >= height) break;
+    if (lines_[i].empty()) continue;
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) continue;
+    int x = 0;
+    if (hAlignment_ == TextHAlignment::CENTER) x = (width - rendered->w) / 2;
+    if (hAlignment_ == TextHAlignment::RIGHT) x = width - rendered->w;
+    SDL_Rect place{x, top + int(i) * lineHeight, rendered->w, rendered->h};
+    SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(rendered, nullptr, canvas, &place);
+    SDL_FreeSurface(rendered);
+  }
+  Texture* texture = Texture::createWithSurface(canvas);
+  SDL_FreeSurface(canvas);
+  setTexture(texture);
+  setTextureRect(Rect(0, 0, float(width), float(height)));
 }
 
 void Label::draw(Renderer& renderer, const glm::mat3& nodeToWorld) {
-    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    const Color3B& c = getDisplayedColor();
-    Color4B tint(uint8_t(c.r * textColor_.r / 255), uint8_t(c.g * textColor_.g / 255),
-                 uint8_t(c.b * textColor_.b / 255),
-                 uint8_t(getDisplayedOpacity() * textColor_.a / 255));
-    renderer.drawTexturedQuad(*texture_, rect_, quadInNodeSpace(), nodeToWorld, tint, blend_,
-                              flippedX_, flippedY_, false);
+  if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+  const Color3B& c = getDisplayedColor();
+  Color4B tint(uint8_t(c.r * textColor_.r / 255), uint8_t(c.g * textColor_.g / 255),
+               uint8_t(c.b * textColor_.b / 255),
+               uint8_t(getDisplayedOpacity() * textColor_.a / 255));
+  renderer.drawTexturedQuad(*texture_, rect_, quadInNodeSpace(), nodeToWorld, tint, blend_,
+                            flippedX_, flippedY_, false);
 }
 
 }  // namespace rt

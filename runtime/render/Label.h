@@ -18,61 +18,61 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Sprite {
-public:
-    // `fontFile` is looked up through FileUtils; a name that is no readable font file (such
-    // as "Arial") falls back to the game's font, then to the system's M+ font.
-    static Label* createWithTTF(const std::string& text, const std::string& fontFile,
-                                float fontSize, const Size& dimensions = Size(),
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
-                                TextVAlignment vAlignment = TextVAlignment::TOP);
-    static Label* create();
+ public:
+  // `fontFile` is looked up through FileUtils; a name that is no readable font file (such
+  // as "Arial") falls back to the game's font, then to the system's M+ font.
+  static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                              const Size& dimensions = Size(),
+                              TextHAlignment hAlignment = TextHAlignment::LEFT,
+                              TextVAlignment vAlignment = TextVAlignment::TOP);
+  static Label* create();
 
-    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                     const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+  bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
 
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
+  void setString(const std::string& text);
+  const std::string& getString() const { return text_; }
 
-    // The fill colour of the glyphs.
-    void setTextColor(const Color4B& color) { textColor_ = color; }
-    const Color4B& getTextColor() const { return textColor_; }
+  // The fill colour of the glyphs.
+  void setTextColor(const Color4B& color) { textColor_ = color; }
+  const Color4B& getTextColor() const { return textColor_; }
 
-    void setFontFile(const std::string& fontFile);
-    // The font file actually in use.
-    const std::string& getFontPath() const { return fontPath_; }
-    void setFontSize(float size);
-    float getFontSize() const { return fontSize_; }
+  void setFontFile(const std::string& fontFile);
+  // The font file actually in use.
+  const std::string& getFontPath() const { return fontPath_; }
+  void setFontSize(float size);
+  float getFontSize() const { return fontSize_; }
 
-    void setDimensions(float width, float height);
-    Size getDimensions() const { return dimensions_; }
-    void setWidth(float width) { setDimensions(width, dimensions_.height); }
-    void setHorizontalAlignment(TextHAlignment alignment);
-    void setVerticalAlignment(TextVAlignment alignment);
-    void setAlignment(TextHAlignment h, TextVAlignment v);
-    TextHAlignment getHorizontalAlignment() const { return hAlignment_; }
-    TextVAlignment getVerticalAlignment() const { return vAlignment_; }
+  void setDimensions(float width, float height);
+  Size getDimensions() const { return dimensions_; }
+  void setWidth(float width) { setDimensions(width, dimensions_.height); }
+  void setHorizontalAlignment(TextHAlignment alignment);
+  void setVerticalAlignment(TextVAlignment alignment);
+  void setAlignment(TextHAlignment h, TextVAlignment v);
+  TextHAlignment getHorizontalAlignment() const { return hAlignment_; }
+  TextVAlignment getVerticalAlignment() const { return vAlignment_; }
 
-    // The lines the text was broken into at the last layout.
-    const std::vector<std::string>& getLines() const { return lines_; }
-    // Where the font falls back to when content lacks one.
-    static const char* systemFontPath();
+  // The lines the text was broken into at the last layout.
+  const std::vector<std::string>& getLines() const { return lines_; }
+  // Where the font falls back to when content lacks one.
+  static const char* systemFontPath();
 
-    void draw(Renderer& renderer, const glm::mat3& nodeToWorld) override;
+  void draw(Renderer& renderer, const glm::mat3& nodeToWorld) override;
 
-protected:
-    Label();
-    void relayout();
+ protected:
+  Label();
+  void relayout();
 
-    std::string text_;
-    std::string fontFile_;
-    std::string fontPath_;
-    float fontSize_ = 12;
-    Size dimensions_;
-    TextHAlignment hAlignment_ = TextHAlignment::LEFT;
-    TextVAlignment vAlignment_ = TextVAlignment::TOP;
-    Color4B textColor_{255, 255, 255, 255};
-    std::vector<std::string> lines_;
-    bool initialised_ = false;
+  std::string text_;
+  std::string fontFile_;
+  std::string fontPath_;
+  float fontSize_ = 12;
+  Size dimensions_;
+  TextHAlignment hAlignment_ = TextHAlignment::LEFT;
+  TextVAlignment vAlignment_ = TextVAlignment::TOP;
+  Color4B textColor_{255, 255, 255, 255};
+  std::vector<std::string> lines_;
+  bool initialised_ = false;
 };
 
 }  // namespace rt

@@ -12,35 +12,35 @@
 namespace rt {
 
 class RenderTexture : public Node {
-public:
-    // Null (with a log line) for a non-positive or oversized request, or without a renderer.
-    static RenderTexture* create(int pixelsWide, int pixelsHigh);
-    ~RenderTexture() override;
+ public:
+  // Null (with a log line) for a non-positive or oversized request, or without a renderer.
+  static RenderTexture* create(int pixelsWide, int pixelsHigh);
+  ~RenderTexture() override;
 
-    bool begin();
-    bool beginWithClear(float r, float g, float b, float a);
-    // Visits `node` into the texture as if the texture were its parent.
-    void drawNode(Node* node);
-    void end();
-    // Clears to a colour (outside begin/end too).
-    void clear(float r, float g, float b, float a);
-    bool isDrawing() const { return drawing_; }
+  bool begin();
+  bool beginWithClear(float r, float g, float b, float a);
+  // Visits `node` into the texture as if the texture were its parent.
+  void drawNode(Node* node);
+  void end();
+  // Clears to a colour (outside begin/end too).
+  void clear(float r, float g, float b, float a);
+  bool isDrawing() const { return drawing_; }
 
-    // What is shown: the picture made by the last `end`.
-    Sprite* getSprite() const { return sprite_; }
-    Texture* getTexture() const { return sprite_ ? sprite_->getTexture() : nullptr; }
-    // The device target drawing goes into.
-    Texture* getTarget() const { return target_; }
+  // What is shown: the picture made by the last `end`.
+  Sprite* getSprite() const { return sprite_; }
+  Texture* getTexture() const { return sprite_ ? sprite_->getTexture() : nullptr; }
+  // The device target drawing goes into.
+  Texture* getTarget() const { return target_; }
 
-    void draw(Renderer& renderer, const glm::mat3& nodeToWorld) override;
+  void draw(Renderer& renderer, const glm::mat3& nodeToWorld) override;
 
-protected:
-    RenderTexture() = default;
-    bool initWithSize(int pixelsWide, int pixelsHigh);
+ protected:
+  RenderTexture() = default;
+  bool initWithSize(int pixelsWide, int pixelsHigh);
 
-    Texture* target_ = nullptr;
-    Sprite* sprite_ = nullptr;
-    bool drawing_ = false;
+  Texture* target_ = nullptr;
+  Sprite* sprite_ = nullptr;
+  bool drawing_ = false;
 };
 
 }  // namespace rt

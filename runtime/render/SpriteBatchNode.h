@@ -11,25 +11,25 @@
 namespace rt {
 
 class SpriteBatchNode : public Node {
-public:
-    static constexpr size_t kDefaultCapacity = 29;
+ public:
+  static constexpr size_t kDefaultCapacity = 29;
 
-    static SpriteBatchNode* create(const std::string& filename, size_t capacity = kDefaultCapacity);
-    static SpriteBatchNode* createWithTexture(Texture* texture, size_t capacity = kDefaultCapacity);
-    ~SpriteBatchNode() override;
+  static SpriteBatchNode* create(const std::string& filename, size_t capacity = kDefaultCapacity);
+  static SpriteBatchNode* createWithTexture(Texture* texture, size_t capacity = kDefaultCapacity);
+  ~SpriteBatchNode() override;
 
-    bool initWithTexture(Texture* texture, size_t capacity);
-    Texture* getTexture() const { return texture_; }
-    // The stated capacity, or the number of children once they outgrow it.
-    size_t getCapacity() const { return std::max(capacity_, children_.size()); }
+  bool initWithTexture(Texture* texture, size_t capacity);
+  Texture* getTexture() const { return texture_; }
+  // The stated capacity, or the number of children once they outgrow it.
+  size_t getCapacity() const { return std::max(capacity_, children_.size()); }
 
-protected:
-    SpriteBatchNode() = default;
-    // Only sprites join a batch; anything else is refused with a log line.
-    bool acceptsChild(Node* child) const override;
+ protected:
+  SpriteBatchNode() = default;
+  // Only sprites join a batch; anything else is refused with a log line.
+  bool acceptsChild(Node* child) const override;
 
-    Texture* texture_ = nullptr;
-    size_t capacity_ = kDefaultCapacity;
+  Texture* texture_ = nullptr;
+  size_t capacity_ = kDefaultCapacity;
 };
 
 }  // namespace rt

@@ -18,34 +18,34 @@
 namespace rt {
 
 class SpriteFrameCache {
-public:
-    static SpriteFrameCache* getInstance();
-    static void destroyInstance();
+ public:
+  static SpriteFrameCache* getInstance();
+  static void destroyInstance();
 
-    // Loads every frame of the list `plistFile` (resolved through FileUtils) over the texture
-    // the list names. False, with a log line, when nothing could be loaded.
-    bool addSpriteFramesWithFile(const std::string& plistFile);
-    // The same over a texture given by the caller.
-    bool addSpriteFramesWithFile(const std::string& plistFile, Texture* texture);
-    // From a parsed list (the fuzz target and tests come in here).
-    bool addSpriteFramesWithDictionary(const PlistValue& list, Texture* texture);
-    // From list text already in memory; `texture` null means the list's metadata picture.
-    bool addSpriteFramesWithData(const char* data, size_t size, Texture* texture,
-                                 const std::string& listName = "");
+  // Loads every frame of the list `plistFile` (resolved through FileUtils) over the texture
+  // the list names. False, with a log line, when nothing could be loaded.
+  bool addSpriteFramesWithFile(const std::string& plistFile);
+  // The same over a texture given by the caller.
+  bool addSpriteFramesWithFile(const std::string& plistFile, Texture* texture);
+  // From a parsed list (the fuzz target and tests come in here).
+  bool addSpriteFramesWithDictionary(const PlistValue& list, Texture* texture);
+  // From list text already in memory; `texture` null means the list's metadata picture.
+  bool addSpriteFramesWithData(const char* data, size_t size, Texture* texture,
+                               const std::string& listName = "");
 
-    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
-    // Null (with a log line) for an unknown name.
-    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
-    bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
-    void removeSpriteFrameByName(const std::string& name);
-    void removeSpriteFrames();
-    size_t size() const { return frames_.size(); }
+  void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+  // Null (with a log line) for an unknown name.
+  SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+  bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+  void removeSpriteFrameByName(const std::string& name);
+  void removeSpriteFrames();
+  size_t size() const { return frames_.size(); }
 
-private:
-    SpriteFrameCache() = default;
-    ~SpriteFrameCache();
+ private:
+  SpriteFrameCache() = default;
+  ~SpriteFrameCache();
 
-    std::map<std::string, SpriteFrame*> frames_;
+  std::map<std::string, SpriteFrame*> frames_;
 };
 
 }  // namespace rt

@@ -10,31 +10,31 @@
 namespace rt {
 
 class TextureCache {
-public:
-    static TextureCache* getInstance();
-    // Drops every cached texture (those still used elsewhere live on).
-    static void destroyInstance();
+ public:
+  static TextureCache* getInstance();
+  // Drops every cached texture (those still used elsewhere live on).
+  static void destroyInstance();
 
-    // The cached texture of `filename`, loading it on first use; null (with a log line) when
-    // the file is missing or is no picture.
-    Texture* addImage(const std::string& filename);
-    // Null when `filename` was never loaded.
-    Texture* getTextureForKey(const std::string& filename) const;
-    void removeTexture(Texture* texture);
-    void removeTextureForKey(const std::string& filename);
-    void removeAllTextures();
-    size_t size() const { return textures_.size(); }
+  // The cached texture of `filename`, loading it on first use; null (with a log line) when
+  // the file is missing or is no picture.
+  Texture* addImage(const std::string& filename);
+  // Null when `filename` was never loaded.
+  Texture* getTextureForKey(const std::string& filename) const;
+  void removeTexture(Texture* texture);
+  void removeTextureForKey(const std::string& filename);
+  void removeAllTextures();
+  size_t size() const { return textures_.size(); }
 
-    // Refills every live texture after the render device was reset. The renderer does this
-    // on "event_renderer_reset" for every texture, cached or not (labels, render textures).
-    void reloadAllTextures();
+  // Refills every live texture after the render device was reset. The renderer does this
+  // on "event_renderer_reset" for every texture, cached or not (labels, render textures).
+  void reloadAllTextures();
 
-private:
-    TextureCache();
-    ~TextureCache();
-    std::string keyOf(const std::string& filename) const;
+ private:
+  TextureCache();
+  ~TextureCache();
+  std::string keyOf(const std::string& filename) const;
 
-    std::map<std::string, Texture*> textures_;
+  std::map<std::string, Texture*> textures_;
 };
 
 }  // namespace rt

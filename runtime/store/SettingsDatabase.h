@@ -18,52 +18,52 @@ namespace rt {
 
 // Writes waiting for the next flush. Later sets of a key replace earlier ones.
 struct PendingWrites {
-    std::map<std::string, int> integers;
-    std::map<std::string, std::string> texts;
-    bool empty() const { return integers.empty() && texts.empty(); }
+  std::map<std::string, int> integers;
+  std::map<std::string, std::string> texts;
+  bool empty() const { return integers.empty() && texts.empty(); }
 };
 
 class SettingsDatabase {
-public:
-    // Opens or creates the file at `path`. An empty path gives a database in memory; so does a
-    // file that cannot be opened at all (no permission, a full disk, another program holding
-    // it), and then the log says once that the settings will not be kept.
-    explicit SettingsDatabase(const std::string& path);
-    ~SettingsDatabase();
-    SettingsDatabase(const SettingsDatabase&) = delete;
-    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+ public:
+  // Opens or creates the file at `path`. An empty path gives a database in memory; so does a
+  // file that cannot be opened at all (no permission, a full disk, another program holding
+  // it), and then the log says once that the settings will not be kept.
+  explicit SettingsDatabase(const std::string& path);
+  ~SettingsDatabase();
+  SettingsDatabase(const SettingsDatabase&) = delete;
+  SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
-    // False when absent (or unreadable); `value` is then left alone.
-    bool readInteger(const std::string& key, int& value);
-    bool readText(const std::string& key, std::string& value);
+  // False when absent (or unreadable); `value` is then left alone.
+  bool readInteger(const std::string& key, int& value);
+  bool readText(const std::string& key, std::string& value);
 
-    // All the writes in one transaction: afterwards the file holds either all of them or, when
-    // this returns false, none of them.
-    bool commit(const PendingWrites& writes);
+  // All the writes in one transaction: afterwards the file holds either all of them or, when
+  // this returns false, none of them.
+  bool commit(const PendingWrites& writes);
 
-    bool persistent() const { return m_persistent; }
-    const std::string& path() const { return m_path; }
-    // Where a damaged file was moved at open; empty when none was.
-    const std::string& setAsidePath() const { return m_setAside; }
+  bool persistent() const { return m_persistent; }
+  const std::string& path() const { return m_path; }
+  // Where a damaged file was moved at open; empty when none was.
+  const std::string& setAsidePath() const { return m_setAside; }
 
-private:
-    enum class OpenResult { Ready, Damaged, Failed };
-    OpenResult openFile(const std::string& path, std::string& why);
-    void openInMemory();
-    bool hasForeignTables(std::string& why);
-    bool prepareSchema();
-    void closeConnection();
-    bool moveAside(const std::string& why);
-    bool execute(const char* sql);
+ private:
+  enum class OpenResult { Ready, Damaged, Failed };
+  OpenResult openFile(const std::string& path, std::string& why);
+  void openInMemory();
+  bool hasForeignTables(std::string& why);
+  bool prepareSchema();
+  void closeConnection();
+  bool moveAside(const std::string& why);
+  bool execute(const char* sql);
 
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_readInteger = nullptr;
-    sqlite3_stmt* m_readText = nullptr;
-    sqlite3_stmt* m_writeInteger = nullptr;
-    sqlite3_stmt* m_writeText = nullptr;
-    std::string m_path;
-    std::string m_setAside;
-    bool m_persistent = false;
+  sqlite3* m_db = nullptr;
+  sqlite3_stmt* m_readInteger = nullptr;
+  sqlite3_stmt* m_readText = nullptr;
+  sqlite3_stmt* m_writeInteger = nullptr;
+  sqlite3_stmt* m_writeText = nullptr;
+  std::string m_path;
+  std::string m_setAside;
+  bool m_persistent = false;
 };
 
 }  // namespace rt

@@ -9,9 +9,9 @@ namespace rt {
 
 // The environment as the lookup sees it; null means "not set".
 struct StoreEnvironment {
-    const char* dataDirOverride = nullptr;  // SYOUGI_DATA_DIR: the folder itself
-    const char* xdgDataHome = nullptr;      // XDG_DATA_HOME: the folder goes beneath it
-    const char* home = nullptr;             // HOME: ~/.local/share beneath it
+  const char* dataDirOverride = nullptr;  // SYOUGI_DATA_DIR: the folder itself
+  const char* xdgDataHome = nullptr;      // XDG_DATA_HOME: the folder goes beneath it
+  const char* home = nullptr;             // HOME: ~/.local/share beneath it
 };
 
 // The folder for the settings file, or empty when nothing names one. Relative values of

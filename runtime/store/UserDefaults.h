@@ -18,47 +18,47 @@
 namespace rt {
 
 class UserDefaults {
-public:
-    // The process-wide store, opened on first use at the folder in force at that moment.
-    static UserDefaults* getInstance();
-    // Closes the process-wide store, dropping unflushed sets; the next getInstance() opens the
-    // file anew (a restart, as tests see it).
-    static void resetInstance();
-    // Folder for the process-wide store, taking precedence over the environment; empty removes
-    // it. Takes effect at the next opening.
-    static void setDirectory(const std::string& directory);
+ public:
+  // The process-wide store, opened on first use at the folder in force at that moment.
+  static UserDefaults* getInstance();
+  // Closes the process-wide store, dropping unflushed sets; the next getInstance() opens the
+  // file anew (a restart, as tests see it).
+  static void resetInstance();
+  // Folder for the process-wide store, taking precedence over the environment; empty removes
+  // it. Takes effect at the next opening.
+  static void setDirectory(const std::string& directory);
 
-    // A store on the given file. An empty path keeps everything in memory.
-    explicit UserDefaults(const std::string& filePath);
+  // A store on the given file. An empty path keeps everything in memory.
+  explicit UserDefaults(const std::string& filePath);
 
-    // The buffered value if any, else the stored one, else `fallback`.
-    int getInteger(const std::string& key, int fallback = 0);
-    std::string getString(const std::string& key, const std::string& fallback = std::string());
+  // The buffered value if any, else the stored one, else `fallback`.
+  int getInteger(const std::string& key, int fallback = 0);
+  std::string getString(const std::string& key, const std::string& fallback = std::string());
 
-    void setInteger(const std::string& key, int value);
-    void setString(const std::string& key, const std::string& value);
+  void setInteger(const std::string& key, int value);
+  void setString(const std::string& key, const std::string& value);
 
-    // Commits every buffered set as one transaction. On failure nothing is written, the sets
-    // stay buffered for the next flush, and the log says why.
-    bool flush();
+  // Commits every buffered set as one transaction. On failure nothing is written, the sets
+  // stay buffered for the next flush, and the log says why.
+  bool flush();
 
-    // Sees every set and flush as it is called, in order: a window on what a caller saves.
-    enum class Operation { SetInteger, SetString, Flush };
-    using Observer = std::function<void(Operation operation, const std::string& key)>;
-    void setObserver(Observer observer) { m_observer = std::move(observer); }
+  // Sees every set and flush as it is called, in order: a window on what a caller saves.
+  enum class Operation { SetInteger, SetString, Flush };
+  using Observer = std::function<void(Operation operation, const std::string& key)>;
+  void setObserver(Observer observer) { m_observer = std::move(observer); }
 
-    // False when the file could not be used and the settings live in memory only.
-    bool persistent() const { return m_database.persistent(); }
-    const std::string& filePath() const { return m_database.path(); }
-    // Where a damaged file found at open was moved; empty when none was.
-    const std::string& setAsidePath() const { return m_database.setAsidePath(); }
+  // False when the file could not be used and the settings live in memory only.
+  bool persistent() const { return m_database.persistent(); }
+  const std::string& filePath() const { return m_database.path(); }
+  // Where a damaged file found at open was moved; empty when none was.
+  const std::string& setAsidePath() const { return m_database.setAsidePath(); }
 
-private:
-    void notify(Operation operation, const std::string& key);
+ private:
+  void notify(Operation operation, const std::string& key);
 
-    SettingsDatabase m_database;
-    PendingWrites m_pending;
-    Observer m_observer;
+  SettingsDatabase m_database;
+  PendingWrites m_pending;
+  Observer m_observer;
 };
 
 }  // namespace rt

@@ -5,17 +5,17 @@
 namespace rt {
 
 enum class Language {
-    English,
-    Japanese,
-    Chinese,
-    Korean,
-    French,
-    German,
-    Spanish,
-    Italian,
-    Russian,
-    Portuguese,
-    Other,
+  English,
+  Japanese,
+  Chinese,
+  Korean,
+  French,
+  German,
+  Spanish,
+  Italian,
+  Russian,
+  Portuguese,
+  Other,
 };
 
 // The two-letter language code of a locale name such as "ja_JP.UTF-8", "ja-JP", "en" or
