@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev libtinyxml2-dev picojson-dev libglm-dev
+  libsqlite3-dev libtinyxml2-dev picojson-dev libglm-dev zlib1g-dev
   fonts-mplus lame
   xvfb xdotool
 )
