@@ -1,5 +1,5 @@
 // syougi-cli: one subcommand per job. Each subcommand lives in its own file and adds one line
-// to the table below.
+// to the table below, with the usage text that `--help` and `help COMMAND` print.
 
 #include <cstdio>
 #include <cstring>
@@ -14,31 +14,79 @@ namespace {
 struct Command {
   const char* name;
   int (*run)(int argc, char** argv);  // argv[0] is the subcommand's name
+  const char* usage;                  // first line: the synopsis; further lines: details
 };
 
 constexpr Command kCommands[] = {
-    {"perft", RunPerft},
-    {"convert", RunConvert},
-    {"show", RunShow},
-    {"book", RunBook},
+    {"perft", RunPerft,
+     "perft DEPTH [SFEN] [--divide] [--engine-rules]\n"
+     "  Counts the fully legal move tree from SFEN (the even start when none is given).\n"
+     "  --divide prints every root move in USI notation with its count first.\n"
+     "  --engine-rules counts with the engine's own, stricter pawn-drop-mate test."},
+    {"convert", RunConvert,
+     "convert IN OUT\n"
+     "  Reads a game record and writes it in the format OUT's extension names\n"
+     "  (.kif Shift_JIS with CRLF, .kifu UTF-8, .csa CSA)."},
+    {"show", RunShow,
+     "show FILE\n"
+     "  Prints the final position of a record as a KIF board diagram and one SFEN line."},
+    {"book", RunBook,
+     "book [--files a.kif,b.kif] [SFEN | startpos [moves ...] | moves ...]\n"
+     "  Prints the opening book's move for the position in USI notation, or none."},
 };
 
-void Usage() {
-  std::fprintf(stderr, "usage: syougi-cli <command> [arguments]; commands:");
-  for (const Command& c : kCommands) std::fprintf(stderr, " %s", c.name);
-  std::fprintf(stderr, "\n");
+const Command* Find(const char* name) {
+  for (const Command& c : kCommands)
+    if (std::strcmp(name, c.name) == 0) return &c;
+  return nullptr;
+}
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, "usage: syougi-cli <command> [arguments]\n\ncommands:\n");
+  for (const Command& c : kCommands) {
+    const char* end = std::strchr(c.usage, '\n');
+    int length = end ? static_cast<int>(end - c.usage) : static_cast<int>(std::strlen(c.usage));
+    std::fprintf(out, "  %.*s\n", length, c.usage);
+  }
+  std::fprintf(out, "\n'syougi-cli help COMMAND' prints the details of one command.\n");
+}
+
+void PrintCommandNames(std::FILE* out) {
+  std::fprintf(out, "commands:");
+  for (const Command& c : kCommands) std::fprintf(out, " %s", c.name);
+  std::fprintf(out, "\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    Usage();
+    PrintUsage(stderr);
     return 2;
   }
-  for (const Command& c : kCommands)
-    if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
-  std::fprintf(stderr, "syougi-cli: unknown command '%s'\n", argv[1]);
-  Usage();
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+      (std::strcmp(argv[1], "help") == 0 && argc == 2)) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (std::strcmp(argv[1], "help") == 0) {
+    const Command* c = Find(argv[2]);
+    if (!c) {
+      std::fprintf(stderr, "syougi-cli: unknown command '%s'; ", argv[2]);
+      PrintCommandNames(stderr);
+      return 2;
+    }
+    std::printf("usage: syougi-cli %s\n", c->usage);
+    return 0;
+  }
+  if (const Command* c = Find(argv[1])) {
+    if (argc >= 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+      std::printf("usage: syougi-cli %s\n", c->usage);
+      return 0;
+    }
+    return c->run(argc - 1, argv + 1);
+  }
+  std::fprintf(stderr, "syougi-cli: unknown command '%s'; ", argv[1]);
+  PrintCommandNames(stderr);
   return 2;
 }

@@ -7,6 +7,8 @@
 // KomaValue_ReMove around every make and unmake. Until the evaluation exists they keep nothing
 // (the search board has no evaluation state yet), and nothing here scores a position.
 
+#include <atomic>
+
 #include "engine/board/SyoBan.h"
 
 class SyoOpening;
@@ -38,6 +40,14 @@ class SyoThink : public SyoBan {
   int ply = 0;
   int nodeCount = 0;
   SyoOpening* openingBook = nullptr;
+
+  // Raised from outside (another thread may raise it: the USI engine's input thread, a
+  // deadline) to end the running search or mate solve at once. Every search and solver polls
+  // it; nothing clears it but the one who raised it, through ClearStop().
+  std::atomic<bool> stopRequest{false};
+  void RequestStop() { stopRequest.store(true, std::memory_order_relaxed); }
+  void ClearStop() { stopRequest.store(false, std::memory_order_relaxed); }
+  bool StopRequested() const { return stopRequest.load(std::memory_order_relaxed); }
 
   // No opening book, then Clear.
   void Init();
