@@ -72,4 +72,13 @@ class SyoThink : public SyoBan {
   // Incremental evaluation terms, kept by the evaluation; no terms exist yet.
   void KomaValue_Move(const MOVE_TE& move);
   void KomaValue_ReMove(const MOVE_TE& move);
+
+  // --- evaluation ---
+  // --- end of evaluation ---
+
+  // --- mate solvers ---
+  // --- end of mate solvers ---
+
+  // --- search ---
+  // --- end of search ---
 };
