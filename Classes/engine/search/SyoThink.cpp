@@ -66,15 +66,3 @@ int SyoThink::OpeningBook() { return 0; }
 void SyoThink::KomaValue_Move(const MOVE_TE& /*move*/) {}
 void SyoThink::KomaValue_ReMove(const MOVE_TE& /*move*/) {}
 
-int SyoThink::CreateRandamMove(MOVE_TE* move) {
-  // Drawing a piece and a square until something fits never ends for a side without a move,
-  // and never finds a drop: draw from the list of legal moves instead.
-  MOVE_TE* list = moveList[0];
-  const int n = LegalMoveAll(this, list, g_nTurn, PERFT_EXACT_RULES);
-  if (n <= 0) {
-    *move = g_ZeroMove;
-    return 0;
-  }
-  *move = list[lrand48() % n];
-  return 1;
-}
