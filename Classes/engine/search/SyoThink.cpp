@@ -12,6 +12,7 @@ int s_SerchNumber[32] = {0};
 
 SyoThink::SyoThink() {
   Init();
+  ValueInit();
   ThreadThink_Init();
 }
 
@@ -42,7 +43,10 @@ void SyoThink::ThinkClearWork() {
   std::memset(pathMove, 0, sizeof(pathMove));
   KikiCreate();
   if (hashLink) hashLink->HashEntryMake();
+  Prob_LogInit();
   ClearBestMove();
+  Progress_Reset();
+  Value_Create();
   researchCount = 0;
 }
 
@@ -59,6 +63,3 @@ void SyoThink::SetOpeningBook(const char* list) {
 }
 
 int SyoThink::OpeningBook() { return 0; }
-
-void SyoThink::KomaValue_Move(const MOVE_TE& /*move*/) {}
-void SyoThink::KomaValue_ReMove(const MOVE_TE& /*move*/) {}
