@@ -31,6 +31,7 @@ void SyoThink::Clear() {
   firstBestSet[0] = firstBestSet[1] = 0;
   ply = 0;
   nodeCount = 0;
+  TumeWorkClear();
 }
 
 void SyoThink::ThinkClearWork() {
