@@ -8,13 +8,16 @@
 // (the search board has no evaluation state yet), and nothing here scores a position.
 
 #include <atomic>
+#include <cstdint>
 
+#include "engine/board/Perft.h"
 #include "engine/board/SyoBan.h"
 
 class SyoOpening;
 
 constexpr int THINK_PLY_MAX = 16;
-constexpr int THINK_MOVE_MAX = 512;
+// One ply's list holds every move of one side: the richest positions have close to 600.
+constexpr int THINK_MOVE_MAX = MOVE_LIST_MAX;
 constexpr int THINK_BAD_MOVE_MAX = 8;
 
 // Diagnostic counters of the searches, never read back.
@@ -38,7 +41,7 @@ class SyoThink : public SyoBan {
   int progressLevel = 0;
   MOVE_TE pathMove[THINK_PLY_MAX];
   int ply = 0;
-  int nodeCount = 0;
+  int64_t nodeCount = 0;  // moves made by the principal-variation search
   SyoOpening* openingBook = nullptr;
 
   // Raised from outside (another thread may raise it: the USI engine's input thread, a
@@ -151,5 +154,14 @@ class SyoThink : public SyoBan {
   // --- end of mate solvers ---
 
   // --- search ---
+  // Generated-move bits of one node: (nari ? 3240 : 0) + (index - 1) * 81 + square, so a
+  // move offered by an early stage is never offered again by a later one.
+  static constexpr int MOVED_BIT_COUNT = 6480;
+  static constexpr int MOVED_BIT_WORDS = (MOVED_BIT_COUNT + 31) / 32;
+  uint32_t movedBit[THINK_PLY_MAX][MOVED_BIT_WORDS];
+
+  // One legal move of the side to move (g_nTurn), drawn at random among all of them under the
+  // exact rules; 0, with the zero move written, when the side has none.
+  int CreateRandamMove(MOVE_TE* move);
   // --- end of search ---
 };
