@@ -3,9 +3,9 @@
 // before every search, plus the work areas the searches run in. Everything is a fixed member,
 // so a search allocates nothing; the object itself is large and lives on the heap.
 //
-// The material and table terms of the evaluation are kept in step by KomaValue_Move and
-// KomaValue_ReMove around every make and unmake. Until the evaluation exists they keep nothing
-// (the search board has no evaluation state yet), and nothing here scores a position.
+// The evaluation lives here too: KomaValue_Move and KomaValue_ReMove, run right after every make
+// and every unmake, keep material, piece-square sums, king safety and opening shape in step,
+// so a leaf costs a few additions and one scan for a capture threat (NodeValue).
 
 #include <atomic>
 #include <cstdint>
@@ -57,7 +57,8 @@ class SyoThink : public SyoBan {
   // Empties the per-search work: move lists, killer and first-best moves, the path.
   void Clear();
   // Prepares a search from the current position: counters and path cleared, attack maps and
-  // the position key rebuilt from scratch, the best-move record emptied.
+  // the position key rebuilt from scratch, the best-move record emptied, the game phase and
+  // every evaluation term computed afresh.
   void ThinkClearWork();
   // Empties the history stack; bit 0 also empties the mate table. The transposition table
   // survives between moves on purpose.
@@ -72,11 +73,76 @@ class SyoThink : public SyoBan {
   void ThreadThink_Init() {}
   void ThreadThink_ClearWork() {}
 
-  // Incremental evaluation terms, kept by the evaluation; no terms exist yet.
+  // --- evaluation ---
+  // Values are told from player 0's side, a pawn worth 100. Every term is computed from scratch
+  // at the root of a search (Value_Create) and then kept in step by KomaValue_Move and
+  // KomaValue_ReMove around every make and unmake.
+  static constexpr int SAFE_STACK_MAX = 16;  // safety pairs saved, one per move made on the root
+  unsigned char ouPosRoot[2];  // king squares at the root: the pawn/lance/knight tables
+  unsigned char ouPosNow[2];   // king squares now: the silver-to-rook tables
+  int tableValueLow[2];        // piece-square sums of pawns, lances, knights
+  int tableValueHigh[2];       // piece-square sums of silvers, golds, bishops, rooks
+  int safeValue[2];            // king safety, each in its own side's favour
+  int safeValueStack[SAFE_STACK_MAX][2];
+  int safeValueStackCount;
+  int komaValue[2];    // material, hands and kings included
+  int firstValue[2];   // opening shape; [0] in player 0's sign, [1] stored negated
+  int fallValue[2];    // opening plan, each in its own side's sign
+  int fallStyle = -1;  // the computer's opening plan for this game, -1 for none
+  int prob_cnt[32];    // how often each probability rule fired, never read back
+
+  // Keeps the plan within -1..9.
+  void SetFallStyle(int style);
+
+  // Material and piece-square terms.
+  void ValueInit();
+  int Value_Create();
+  void KomaValue_Reset();
   void KomaValue_Move(const MOVE_TE& move);
   void KomaValue_ReMove(const MOVE_TE& move);
+  int TableValue_GetTable(int code, int sq, int side) const;
+  void TableValue_Add(int code, int sq);
+  void TableValue_Pull(int code, int sq);
+  void TableValue_ReCalc(int king0, int king1);
+  void TableValue_Reset();
+  void TableValue_Move(const MOVE_TE& move);
+  void TableValue_ReMove(const MOVE_TE& move);
+  int TableValue_GetNodeValue(int side) const;
+  int Battle_Light(int sq, int side) const;
+  int BattleValueLight(int side) const;
+  int KomaSimpleValue(int side) const;
+  // The leaf value for `side` to move; alpha and beta do not change it.
+  int NodeValue(int side, int alpha, int beta) const;
 
-  // --- evaluation ---
+  // Opening plans.
+  int FallTable_GetTableValue(int code, int sq) const;
+  void FallTable_Reset();
+  void FallTable_Move(const MOVE_TE& move);
+  void FallTable_ReMove(const MOVE_TE& move);
+  int FallTable_GetValue(int side) const { return fallValue[side & 1]; }
+  int FallCalc(const MOVE_TE& move, int side, int atPly);
+
+  // King safety, game phase, opening shape and bad shapes.
+  int Safe_Calc(int kingSq, int player);
+  int Safe_Value(int player) const { return safeValue[player & 1]; }
+  void Safe_ReCalcCheck(int from, int to, int code);
+  void SafeValue_StackPush();
+  void SafeValue_StackPop();
+  int SafeValue_Reset();
+  void Progress_Reset();
+  void SetProgressLevel(int level);
+  int Progress_GetValue() const { return progressLevel; }
+  void First_Value(int player);
+  void First_Reset();
+  void First_Check(const MOVE_TE& move);
+  int BadStile(const MOVE_TE& move) const;
+
+  // Realization probability of a move, read before it is made.
+  uint32_t Prob_GetFlag(const MOVE_TE& move, int prevTo, int withAttacks) const;
+  uint32_t Prob_CheckKiki(int player, int sq, int code, int isDrop) const;
+  // The batch size the search passes last does not change the cost.
+  float Prob_GetValue(uint32_t flags, const MOVE_TE& move, int batch = 0);
+  void Prob_LogInit();
   // --- end of evaluation ---
 
   // --- mate solvers ---
