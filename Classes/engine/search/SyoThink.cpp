@@ -14,6 +14,7 @@ int s_SerchNumber[32] = {0};
 
 SyoThink::SyoThink() {
   Init();
+  ValueInit();
   ThreadThink_Init();
 }
 
@@ -34,6 +35,9 @@ void SyoThink::Clear() {
   firstBestSet[0] = firstBestSet[1] = 0;
   ply = 0;
   nodeCount = 0;
+  rootTumiCheck[0] = rootTumiCheck[1] = 0;
+  rootTumiFound[0] = rootTumiFound[1] = 0;
+  TumeWorkClear();
 }
 
 void SyoThink::ThinkClearWork() {
@@ -45,7 +49,10 @@ void SyoThink::ThinkClearWork() {
   std::memset(pathMove, 0, sizeof(pathMove));
   KikiCreate();
   if (hashLink) hashLink->HashEntryMake();
+  Prob_LogInit();
   ClearBestMove();
+  Progress_Reset();
+  Value_Create();
   researchCount = 0;
 }
 
@@ -62,7 +69,3 @@ void SyoThink::SetOpeningBook(const char* list) {
 }
 
 int SyoThink::OpeningBook() { return 0; }
-
-void SyoThink::KomaValue_Move(const MOVE_TE& /*move*/) {}
-void SyoThink::KomaValue_ReMove(const MOVE_TE& /*move*/) {}
-

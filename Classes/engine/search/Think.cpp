@@ -32,6 +32,7 @@ bool SyoThink::IsLegalRootMove(const MOVE_TE& move, int player) {
 
 int SyoThink::Think(MOVE_TE* move) {
   Clear();
+  thinkValue = 0;
   const int turn = g_nTurn;
   const int level = cpuLevel[1];
 
@@ -43,6 +44,7 @@ int SyoThink::Think(MOVE_TE* move) {
       // A mate line from the table is trusted only when the move is one the rules allow.
       if (IsMove(m, turn) && !IsOuteAfter(m, turn) && IsLegalRootMove(m, turn)) {
         *move = m;
+        thinkValue = turn == 0 ? VALUE_WINDOW - 1 : 1 - VALUE_WINDOW;
         return 3;
       }
     }
@@ -50,22 +52,22 @@ int SyoThink::Think(MOVE_TE* move) {
 
   switch (level) {
     case 0:
-      AllSerch(turn, 1, 0);
+      thinkValue = AllSerch(turn, 1, 0);
       break;
     case 1:
-      AllSerch(turn, 2, 0);
+      thinkValue = AllSerch(turn, 2, 0);
       break;
     case 2:
-      AllSerch(turn, 3, 0);
+      thinkValue = AllSerch(turn, 3, 0);
       break;
     case 3:
-      pvsSerch(turn, 0);
+      thinkValue = pvsSerch(turn, 0);
       break;
     case 4:
-      pvsSerch(turn, 1);
+      thinkValue = pvsSerch(turn, 1);
       break;
     default:
-      AllSerch(turn, 1, 0);
+      thinkValue = AllSerch(turn, 1, 0);
       break;
   }
   GetBestMove(move, 0);
