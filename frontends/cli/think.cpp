@@ -40,7 +40,8 @@ std::string PrincipalVariation(const SyoThink& from, int player, const MOVE_TE* 
     const int n = LegalMoveAll(board.get(), legal, player, PERFT_EXACT_RULES);
     const MOVE_TE* found = nullptr;
     for (int i = 0; i < n && !found; ++i) {
-      if (legal[i].from == m.from && legal[i].to == m.to && legal[i].nari == m.nari) found = &legal[i];
+      if (legal[i].from == m.from && legal[i].to == m.to && legal[i].nari == m.nari)
+        found = &legal[i];
     }
     if (!found) break;
     if (!text.empty()) text += ' ';

@@ -64,8 +64,8 @@ int SyoThink::AllSerch(int turn, int depth, int /*flag*/) {
   int value = 0;
   for (int d = 1; d <= depth; ++d) {
     s_DepthLight = 0;
-    const int v = turn == 0 ? ab_max(-VALUE_WINDOW, VALUE_WINDOW, d)
-                            : ab_min(-VALUE_WINDOW, VALUE_WINDOW, d);
+    const int v =
+        turn == 0 ? ab_max(-VALUE_WINDOW, VALUE_WINDOW, d) : ab_min(-VALUE_WINDOW, VALUE_WINDOW, d);
     if (StopRequested()) break;  // the last finished iteration's line stands
     value = v;
     if (iterationHook) iterationHook(iterationContext, d, value);

@@ -59,8 +59,8 @@ int SyoThink::AddMove(const MOVE_TE& move, MOVE_TE* list, int* count, uint32_t* 
   return 1;
 }
 
-void SyoThink::set_move_te(int from, int to, MOVE_TE* list, int* count, uint32_t* bits,
-                           int player, int check) {
+void SyoThink::set_move_te(int from, int to, MOVE_TE* list, int* count, uint32_t* bits, int player,
+                           int check) {
   const int code = ban[from];
   const int i = banInfo[from] & 0xFF;
   const int r = IsNari2(code, from, to);
@@ -269,7 +269,8 @@ int SyoThink::MoveCreate_Escape(MOVE_TE* list, uint32_t* bits, int player) {
   int n = MoveEscapeGenerater(orderWork, escapeProof[ply], escapeDisproof[ply], 1);
   if (n < 0) n = 0;
   const int king = komaPos[ouIndex[player] & 0x3F];
-  const int checker = Uty_IsBanIn(king) && kikiNum[attacker][king] > 0 ? kikiPos[attacker][king][0] : 0;
+  const int checker =
+      Uty_IsBanIn(king) && kikiNum[attacker][king] > 0 ? kikiPos[attacker][king][0] : 0;
   int count = 0;
   // Taking the checker first, when the side defends its square.
   if (checker && kikiNum[player][checker] > 0) {
@@ -339,7 +340,8 @@ int SyoThink::MoveCreate_HashBestN(MOVE_TE* list, uint32_t* bits, int player, in
     handDone[kind] = true;
     const int first = DropIndex(this, code);
     for (int t = 0x21; t <= 0xA9; ++t) {
-      if (!Uty_IsBanIn(t) || ban[t] != 0 || !IsPut(code, t) || IsMovedBit(bits, first, t, 0)) continue;
+      if (!Uty_IsBanIn(t) || ban[t] != 0 || !IsPut(code, t) || IsMovedBit(bits, first, t, 0))
+        continue;
       MOVE_TE mv = g_ZeroMove;
       SetMoveTe(&mv, first, t, 0);
       set_hash_move(mv, list, values, &count, n, child);
@@ -475,7 +477,8 @@ int SyoThink::MoveCreate_Attack(MOVE_TE* list, uint32_t* bits, int player) {
   if (HandHas(this, player, FU)) {
     bool enemyPawnFile[16] = {};
     for (int i = 23; i <= 40; ++i) {
-      if (Uty_IsBanIn(komaPos[i]) && (komaType[i] & 0x3F) == enemyPawn) enemyPawnFile[komaPos[i] & 0x0F] = true;
+      if (Uty_IsBanIn(komaPos[i]) && (komaType[i] & 0x3F) == enemyPawn)
+        enemyPawnFile[komaPos[i] & 0x0F] = true;
     }
     const int rowLow = player == 0 ? 6 : 2, rowHigh = player == 0 ? 10 : 6;
     for (int col = 1; col <= 9; ++col) {
@@ -487,7 +490,8 @@ int SyoThink::MoveCreate_Attack(MOVE_TE* list, uint32_t* bits, int player) {
         for (int s = q + toward; Uty_IsBanIn(s); s += toward) {
           const int occ = ban[s];
           if (occ == 0) continue;
-          if (Kind(occ) == ISHI || Owner(occ) == player || Kind(occ) == FU || Kind(occ) == KYO) break;
+          if (Kind(occ) == ISHI || Owner(occ) == player || Kind(occ) == FU || Kind(occ) == KYO)
+            break;
           if (++met == 2) break;
         }
         if (met == 2) AddDrop(this, FU, q, list, &count, bits, player);
@@ -497,7 +501,8 @@ int SyoThink::MoveCreate_Attack(MOVE_TE* list, uint32_t* bits, int player) {
   const int enemyKing = komaPos[ouIndex[!player] & 0x3F];
   if (!Uty_IsBanIn(enemyKing)) return count;
   // 2. Gold, silver or pawn on the squares that press the king from a distance.
-  if (ply < 3 && (HandHas(this, player, KIN) || HandHas(this, player, GIN) || HandHas(this, player, FU))) {
+  if (ply < 3 &&
+      (HandHas(this, player, KIN) || HandHas(this, player, GIN) || HandHas(this, player, FU))) {
     for (int off : kPress[player]) {
       const int q = enemyKing + off;
       if (!Uty_IsBanIn(q) || ban[q] != 0 || kikiNum[player][q] < kikiNum[!player][q]) continue;
@@ -556,7 +561,10 @@ int SyoThink::MoveCreate_OuteNoDamage(MOVE_TE* list, uint32_t* bits, int player,
         bool ok;
         switch (kind) {
           case KEI: ok = IsNear(q, king, 2); break;
-          case HI: ok = kikiNum[!player][q] == 0 && ((q >> 4) == (king >> 4) || (q & 0x0F) == (king & 0x0F)); break;
+          case HI:
+            ok = kikiNum[!player][q] == 0 &&
+                 ((q >> 4) == (king >> 4) || (q & 0x0F) == (king & 0x0F));
+            break;
           case KAKU: ok = kikiNum[!player][q] == 0 && IsNear(q, king, 3); break;
           default: ok = IsNear(q, king, 1); break;
         }
@@ -668,7 +676,8 @@ int SyoThink::MoveCreate_KikiCut(MOVE_TE* list, uint32_t* bits, int player) {
         const int q = row * 16 + col;
         if (ban[q] != 0) continue;
         bool cut = false;
-        for (int k = 0; k < kikiNum[!player][q] && !cut; ++k) cut = IsRanging(kikiType[!player][q][k]);
+        for (int k = 0; k < kikiNum[!player][q] && !cut; ++k)
+          cut = IsRanging(kikiType[!player][q][k]);
         if (cut) AddDrop(this, FU, q, list, &count, bits, player);
       }
     }
@@ -680,11 +689,13 @@ int SyoThink::MoveCreate_KikiCut(MOVE_TE* list, uint32_t* bits, int player) {
     bool opens = false;
     for (int k = 0; k < kikiNum[player][sq] && !opens; ++k) {
       const int from = kikiPos[player][sq][k];
-      opens = IsRanging(kikiType[player][sq][k]) && Uty_IsBanIn(from) && ban[from] == kikiType[player][sq][k];
+      opens = IsRanging(kikiType[player][sq][k]) && Uty_IsBanIn(from) &&
+              ban[from] == kikiType[player][sq][k];
     }
     if (!opens) continue;
     const int n = MoveGenerater(pawn, sq, dest);
-    for (int k = 0; k < n; ++k) AddCapturePromotingFirst(this, sq, dest[k], list, &count, bits, player);
+    for (int k = 0; k < n; ++k)
+      AddCapturePromotingFirst(this, sq, dest[k], list, &count, bits, player);
   }
   return count;
 }
@@ -705,8 +716,9 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
       targetSq = sq;
     }
   }
-  const unsigned char squares[2] = {static_cast<unsigned char>(targetSq),
-                                    static_cast<unsigned char>(Uty_IsBanIn(enemyKing) ? enemyKing : 0)};
+  const unsigned char squares[2] = {
+      static_cast<unsigned char>(targetSq),
+      static_cast<unsigned char>(Uty_IsBanIn(enemyKing) ? enemyKing : 0)};
 
   int nc = 0;
   auto addCandidate = [&](const MOVE_TE& m, int score, uint32_t flags) {
@@ -754,9 +766,10 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
           flags |= 0x01;
         }
         if (score >= 0 && (score >= 30000 || depth > 1.0f) && phase > 50) {
-          const int gain = s_KomaValue[Kind(code)] *
-                           (TableValue_GetTable(after, t, player) - TableValue_GetTable(code, from, player)) *
-                           phase / 400;
+          const int gain =
+              s_KomaValue[Kind(code)] *
+              (TableValue_GetTable(after, t, player) - TableValue_GetTable(code, from, player)) *
+              phase / 400;
           if (gain > 0) {
             score += gain;
             flags |= 0x200;
@@ -778,7 +791,8 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
     if (first == 0) continue;
     const int ahead = player == 0 ? -16 : 16;
     for (int q = 0x21; q <= 0xA9; ++q) {
-      if (!Uty_IsBanIn(q) || ban[q] != 0 || IsMovedBit(bits, first, q, 0) || !IsPut(code, q)) continue;
+      if (!Uty_IsBanIn(q) || ban[q] != 0 || IsMovedBit(bits, first, q, 0) || !IsPut(code, q))
+        continue;
       MOVE_TE m = g_ZeroMove;
       SetMoveTe(&m, first, q, 0);
       int score = 30000;
@@ -791,8 +805,8 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
         // A defended pawn dropped in front of an enemy piece of some worth attacks it at once.
         const int front = q + ahead;
         const int occ = Uty_IsBanIn(front) ? ban[front] : 0;
-        if (occ != 0 && Kind(occ) != ISHI && Owner(occ) == enemy && Kind(occ) >= KYO && Kind(occ) != OU &&
-            kikiNum[player][q] > 0) {
+        if (occ != 0 && Kind(occ) != ISHI && Owner(occ) == enemy && Kind(occ) >= KYO &&
+            Kind(occ) != OU && kikiNum[player][q] > 0) {
           flags |= 0x004;
         }
       }

@@ -135,9 +135,7 @@ int SyoThink::MoveSelectGenerater(int player, float depth, int examined, CREATE_
         index->stage = STAGE_DONE;
         n = MoveCreate_Etc(list, bits, player, cap - examined, depth);
         break;
-      default:
-        index->stage = STAGE_DONE;
-        break;
+      default: index->stage = STAGE_DONE; break;
     }
     if (n > 0) return n;
   }

@@ -32,7 +32,8 @@ void SyoThink::DeleteBadMove(int player, int withRepetition, int value) {
     const MOVE_TE& m = list[k];
     const bool board = Uty_IsBanIn(m.from) != 0;
     if (board && m.capType != 0) continue;  // a capture never returns to a position
-    if (board && (m.type & 0x0F) >= GIN && kikiNum[!player][m.from] > 0 && kikiNum[!player][m.to] == 0) {
+    if (board && (m.type & 0x0F) >= GIN && kikiNum[!player][m.from] > 0 &&
+        kikiNum[!player][m.to] == 0) {
       // An attacked piece stepping to safety: walking back is often the only good move, so it
       // is listed only when the side can afford to give up the choice.
       if (!withRepetition) continue;
@@ -131,9 +132,9 @@ int NormalNode(SyoThink* t, int side, int alpha, int beta, int depth) {
   MOVE_TE* list = t->moveList[here];
   uint32_t* bits = t->movedBit[here];
   std::memset(bits, 0, sizeof(t->movedBit[here]));
-  int n = t->IsTumi(!side) ? t->MoveCreate_Escape(list, bits, side)
-                           : t->MoveCreate_All(list, bits, side, here == 0 ? 64 : 24,
-                                               static_cast<float>(depth));
+  int n = t->IsTumi(!side)
+              ? t->MoveCreate_Escape(list, bits, side)
+              : t->MoveCreate_All(list, bits, side, here == 0 ? 64 : 24, static_cast<float>(depth));
   if (n == 0) n = t->LegalFallback(list, side);
   if (n == 0) return side == 0 ? here - VALUE_WINDOW : VALUE_WINDOW - here;
 
@@ -163,8 +164,10 @@ int NormalNode(SyoThink* t, int side, int alpha, int beta, int depth) {
       beta = v;
     }
     if (alpha >= beta) {
-      const uint32_t cut = HASH_FLAG_FULL_WIDTH | (side == 0 ? HASH_FLAG_MAX_CUT : HASH_FLAG_MIN_CUT);
-      hash->Hash_RecordValue(&best, v, static_cast<float>(depth) - 5.0f, static_cast<int>(cut << 2) | side);
+      const uint32_t cut =
+          HASH_FLAG_FULL_WIDTH | (side == 0 ? HASH_FLAG_MAX_CUT : HASH_FLAG_MIN_CUT);
+      hash->Hash_RecordValue(&best, v, static_cast<float>(depth) - 5.0f,
+                             static_cast<int>(cut << 2) | side);
       return v;
     }
   }
@@ -175,6 +178,10 @@ int NormalNode(SyoThink* t, int side, int alpha, int beta, int depth) {
 
 }  // namespace
 
-int SyoThink::ab_normal_max(int alpha, int beta, int depth) { return NormalNode(this, 0, alpha, beta, depth); }
+int SyoThink::ab_normal_max(int alpha, int beta, int depth) {
+  return NormalNode(this, 0, alpha, beta, depth);
+}
 
-int SyoThink::ab_normal_min(int alpha, int beta, int depth) { return NormalNode(this, 1, alpha, beta, depth); }
+int SyoThink::ab_normal_min(int alpha, int beta, int depth) {
+  return NormalNode(this, 1, alpha, beta, depth);
+}

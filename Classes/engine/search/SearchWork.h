@@ -8,9 +8,9 @@
 
 // Passed from a principal-variation node to its children.
 struct SERCH_WORK {
-  int32_t mode;            // 0 in every search the driver starts; inherited
+  int32_t mode;              // 0 in every search the driver starts; inherited
   unsigned char nullWindow;  // 1 under a null-window search
-  int32_t kind;            // 2 full window, 1 null window; inherited
+  int32_t kind;              // 2 full window, 1 null window; inherited
 };
 
 // Staged-generation cursor of one node: the next stage to run.
@@ -33,17 +33,17 @@ struct ETC_WORK {
 // One scored candidate of the remaining-move generator.
 struct ETC_CANDIDATE {
   MOVE_TE move;
-  int32_t score;     // 30 000 plus gains, at most 65 535
-  int32_t kiki;      // what the piece attacks from its destination: high byte, low byte
+  int32_t score;  // 30 000 plus gains, at most 65 535
+  int32_t kiki;   // what the piece attacks from its destination: high byte, low byte
   uint32_t flags;
-  int32_t done;      // taken by a bucket or emitted
+  int32_t done;  // taken by a bucket or emitted
 };
 
 // Search values with a fixed meaning (player 0's point of view).
-constexpr int VALUE_WINDOW = 1000000;      // ±: the initial window; ±(this − ply) a king taken
+constexpr int VALUE_WINDOW = 1000000;       // ±: the initial window; ±(this − ply) a king taken
 constexpr int VALUE_NOT_SEARCHED = 999999;  // ±: a filtered candidate
-constexpr int VALUE_HORIZON = 2000000;     // ±: same board on the path with a weaker hand
-constexpr int VALUE_REPETITION = 48250;    // ±: the exact position already on the path
+constexpr int VALUE_HORIZON = 2000000;      // ±: same board on the path with a weaker hand
+constexpr int VALUE_REPETITION = 48250;     // ±: the exact position already on the path
 constexpr int VALUE_MATE_DECIDED = 990000;  // beyond this a value is decided by mate
 constexpr int VALUE_MATE_STOP = 999900;     // beyond this a node stops searching
 

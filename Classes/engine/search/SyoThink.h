@@ -151,9 +151,9 @@ class SyoThink : public SyoBan {
   // finite numbers stop one below it, so only a true infinity reads as one.
   static constexpr int TUME_INF = 16380;
   static constexpr int TUME_FINITE_MAX = TUME_INF - 1;
-  static constexpr int TUME_DEPTH_MAX = 32;    // work areas, one set per depth
-  static constexpr int TUME_MOVE_MAX = 256;    // moves one node's list may hold
-  static constexpr int TUME_PDS_DEPTH = 18;    // attacker nodes this deep count as refuted
+  static constexpr int TUME_DEPTH_MAX = 32;  // work areas, one set per depth
+  static constexpr int TUME_MOVE_MAX = 256;  // moves one node's list may hold
+  static constexpr int TUME_PDS_DEPTH = 18;  // attacker nodes this deep count as refuted
 
   int tumeAttacker = 0;
   int tumeDefender = 1;
@@ -193,8 +193,7 @@ class SyoThink : public SyoBan {
   int IsSetEscape(const MOVE_TE& move, int* proof, int* disproof);
   // The defender's board moves (not the king's) onto one square, appended after the n moves
   // already listed; returns the new count, or -1 for a known refutation.
-  int move_regist(int square, MOVE_TE* moves, int* proofs, int* disproofs, int* n,
-                  int keepRefuted);
+  int move_regist(int square, MOVE_TE* moves, int* proofs, int* disproofs, int* n, int keepRefuted);
   void CheckTargetPos(int king, unsigned char* squares, int* count, int* dropFlag);
   int CheckMyTumi(const MOVE_TE& move, int attacker) const;
   static bool compute_value2(int code) {

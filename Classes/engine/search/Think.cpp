@@ -51,24 +51,12 @@ int SyoThink::Think(MOVE_TE* move) {
   }
 
   switch (level) {
-    case 0:
-      thinkValue = AllSerch(turn, 1, 0);
-      break;
-    case 1:
-      thinkValue = AllSerch(turn, 2, 0);
-      break;
-    case 2:
-      thinkValue = AllSerch(turn, 3, 0);
-      break;
-    case 3:
-      thinkValue = pvsSerch(turn, 0);
-      break;
-    case 4:
-      thinkValue = pvsSerch(turn, 1);
-      break;
-    default:
-      thinkValue = AllSerch(turn, 1, 0);
-      break;
+    case 0: thinkValue = AllSerch(turn, 1, 0); break;
+    case 1: thinkValue = AllSerch(turn, 2, 0); break;
+    case 2: thinkValue = AllSerch(turn, 3, 0); break;
+    case 3: thinkValue = pvsSerch(turn, 0); break;
+    case 4: thinkValue = pvsSerch(turn, 1); break;
+    default: thinkValue = AllSerch(turn, 1, 0); break;
   }
   GetBestMove(move, 0);
 

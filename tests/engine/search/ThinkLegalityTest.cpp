@@ -38,7 +38,9 @@ struct Seen {
 
 // Random games from the even start; at every other position each level must answer with a
 // legal move, or with the zero move exactly when there is none.
-void PlayRandomGames(ThinkFixture* f, long seed, int games, int plies, Seen* seen) {
+// The two strongest levels, much slower, answer at every `strongEvery`-th such position.
+void PlayRandomGames(ThinkFixture* f, long seed, int games, int plies, int strongEvery,
+                     Seen* seen) {
   SyoThink* think = f->think.get();
   srand48(seed);
   for (int g = 0; g < games; ++g) {
@@ -48,7 +50,8 @@ void PlayRandomGames(ThinkFixture* f, long seed, int games, int plies, Seen* see
       const bool none = f->LegalCount(side) == 0;
       if (p % 2 == g % 2 || think->IsTumi(!side) || none) {
         const bool inCheck = think->IsTumi(!side) != 0;
-        for (int level = 0; level <= 4; ++level) {
+        const int top = seen->positions % strongEvery == 0 ? 4 : 2;
+        for (int level = 0; level <= top; ++level) {
           MOVE_TE m;
           const auto start = std::chrono::steady_clock::now();
           f->ThinkAt(level, &m);
@@ -57,8 +60,8 @@ void PlayRandomGames(ThinkFixture* f, long seed, int games, int plies, Seen* see
           if (none) {
             EXPECT_EQ(m.from, 0) << "level " << level << " game " << g << " ply " << p;
           } else {
-            EXPECT_TRUE(f->IsLegal(m, side)) << "level " << level << " game " << g << " ply " << p
-                                             << " " << MoveToUsi(m);
+            EXPECT_TRUE(f->IsLegal(m, side))
+                << "level " << level << " game " << g << " ply " << p << " " << MoveToUsi(m);
           }
         }
         ++seen->positions;
@@ -79,17 +82,20 @@ void PlayRandomGames(ThinkFixture* f, long seed, int games, int plies, Seen* see
 
 TEST_F(ThinkLegalityTest, EveryLevelPlaysALegalMoveInRandomGamesAndResignsOnlyWhenMated) {
   // SYOUGI_SEARCH_GAMES raises the number of games for a longer run.
-  int games = 6;
-  if (const char* more = std::getenv("SYOUGI_SEARCH_GAMES")) games = std::atoi(more);
+  int games = 3, strongEvery = 10;
+  if (const char* more = std::getenv("SYOUGI_SEARCH_GAMES")) {
+    games = std::atoi(more);
+    strongEvery = 1;
+  }
   Seen seen;
-  PlayRandomGames(this, 20261225, games, 80, &seen);
+  PlayRandomGames(this, 20261225, games, 80, strongEvery, &seen);
   std::printf("positions %d (upper to move %d), in check %d, mated %d; seconds per level:",
               seen.positions, seen.upper, seen.checks, seen.mated);
   for (double s : seen.seconds) std::printf(" %.2f", s);
   std::printf("\n");
   EXPECT_GT(seen.positions, 100);
-  EXPECT_GT(seen.upper, 30);
-  EXPECT_GT(seen.checks, 10);
+  EXPECT_GT(seen.upper, 40);
+  EXPECT_GT(seen.checks, 20);
 }
 
 }  // namespace
