@@ -7,6 +7,7 @@
 // stored value is never replaced by a 0 merely because this run had not loaded it. A key that
 // was never written reads as 0 or empty and is then written back with that value by save().
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -26,12 +27,19 @@ public:
     void set(std::string key, int value);
     void set(std::string key, std::string value);
 
-    // Integers in key order, then texts in key order, then one flush of the store.
+    // Integers that outgrow 32 bits (seconds since 1970 pass 2^31 in January 2038). Kept
+    // apart from the int keys; a value stored by the 32-bit form reads the same here.
+    void load64(std::string key);
+    int64_t get64(std::string key);
+    void set64(std::string key, int64_t value);
+
+    // Integers in key order, then 64-bit integers, then texts, then one flush of the store.
     void save();
     // Every cached key to 0 or empty, then save(). Keys not cached are left as stored.
     void allClear();
 
     std::map<std::string, int> m_mapInt;
+    std::map<std::string, int64_t> m_mapInt64;
     std::map<std::string, std::string> m_mapString;
 
     static SaveParam* s_pInstance;

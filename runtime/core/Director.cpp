@@ -11,6 +11,7 @@
 #include "runtime/core/Ref.h"
 #include "runtime/core/Scene.h"
 #include "runtime/core/Scheduler.h"
+#include "runtime/input/TextInput.h"
 #include "runtime/input/TouchDispatcher.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Texture.h"
@@ -83,6 +84,8 @@ bool Director::openWindow(const WindowOptions& options) {
     return false;
   }
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, designSize_);
+  // SDL starts text input with the video subsystem; it runs only while an edit box has focus.
+  SDL_StopTextInput();
   // Going full screen after the renderer exists lets it follow the resize like any other.
   if (options.fullscreen) setFullscreen(true);
   pollEvents();
@@ -138,6 +141,13 @@ void Director::setOutputSizeForTesting(int width, int height) {
   pixelRatioX_ = pixelRatioY_ = 1;
   letterbox_ = computeLetterbox(width, height, designSize_);
   if (renderer_) renderer_->setViewport(letterbox_);
+}
+
+Vec2 Director::convertDesignToWindow(Vec2 design) const {
+  if (designSize_.width <= 0 || designSize_.height <= 0) return {0, 0};
+  float px = letterbox_.x + design.x * letterbox_.w / designSize_.width;
+  float py = letterbox_.y + (designSize_.height - design.y) * letterbox_.h / designSize_.height;
+  return {pixelRatioX_ > 0 ? px / pixelRatioX_ : px, pixelRatioY_ > 0 ? py / pixelRatioY_ : py};
 }
 
 Vec2 Director::convertWindowToDesign(float windowX, float windowY) const {
@@ -293,9 +303,11 @@ void Director::advanceFade(float dt) {
 }
 
 void Director::end() {
-  touchDispatcher_->cancelAll();
-  mouseDown_ = false;
-  std::fill(std::begin(fingers_), std::end(fingers_), kNoFinger);
+  forgetTouches();
+  if (TextInputReceiver* receiver = textReceiver_) {
+    stopTextInput(receiver);
+    receiver->onTextInputStopped();
+  }
   if (fade_.incoming) fade_.incoming->release();
   fade_ = Fade();
   touchDispatcher_->setEnabled(true);
@@ -316,6 +328,8 @@ void Director::end() {
 void Director::startAnimation() { animating_ = true; }
 
 void Director::step(float dt) {
+  ++stepCount_;
+  releaseHeldEnds();
   if (window_) pollEvents();
   swapInPending();
   if (animating_) {
@@ -419,9 +433,7 @@ void Director::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A button held while the window loses focus never sends its release.
-          touchDispatcher_->cancelAll();
-          mouseDown_ = false;
-          std::fill(std::begin(fingers_), std::end(fingers_), kNoFinger);
+          forgetTouches();
           break;
         default: break;
       }
@@ -431,30 +443,52 @@ void Director::handleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
     case SDL_RENDER_TARGETS_RESET: handleRendererReset(); break;
     case SDL_KEYDOWN:
-      if (event.key.repeat) break;
       if (event.key.keysym.sym == SDLK_F11 ||
           (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
-        toggleFullscreen();
+        if (!event.key.repeat) toggleFullscreen();
+        break;
+      }
+      // Held Backspace repeats, as in any text field.
+      if (textReceiver_) textReceiver_->onTextKey(event.key.keysym.sym);
+      break;
+    case SDL_TEXTINPUT:
+      if (textReceiver_) textReceiver_->onTextInput(event.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      if (textReceiver_) textReceiver_->onTextEditing(event.edit.text, event.edit.start);
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float amount = event.wheel.preciseY != 0 ? event.wheel.preciseY : float(event.wheel.y);
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
+      Vec2 at = convertWindowToDesign(float(event.wheel.mouseX), float(event.wheel.mouseY));
+      std::vector<WheelHandler*> handlers(wheelHandlers_.rbegin(), wheelHandlers_.rend());
+      for (WheelHandler* h : handlers) {
+        // A handler taken away by an earlier one during this turn is not asked.
+        if (std::find(wheelHandlers_.begin(), wheelHandlers_.end(), h) == wheelHandlers_.end())
+          continue;
+        if (h->onMouseWheel(amount, at.x, at.y)) break;
       }
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = true;
-      touchDispatcher_->touchBegan(
-          kMouseTouchId, convertWindowToDesign(float(event.button.x), float(event.button.y)));
+      touchBegan(kMouseTouchId,
+                 convertWindowToDesign(float(event.button.x), float(event.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-      touchDispatcher_->touchMoved(
-          kMouseTouchId, convertWindowToDesign(float(event.motion.x), float(event.motion.y)));
+      touchMoved(kMouseTouchId,
+                 convertWindowToDesign(float(event.motion.x), float(event.motion.y)));
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
           !mouseDown_)
         break;
       mouseDown_ = false;
-      touchDispatcher_->touchEnded(
-          kMouseTouchId, convertWindowToDesign(float(event.button.x), float(event.button.y)));
+      touchEnded(kMouseTouchId,
+                 convertWindowToDesign(float(event.button.x), float(event.button.y)));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -473,11 +507,11 @@ void Director::handleEvent(const SDL_Event& event) {
       int id = touchIdForFinger(event.tfinger.fingerId);
       if (id < 0) break;
       if (event.type == SDL_FINGERDOWN) {
-        touchDispatcher_->touchBegan(id, at);
+        touchBegan(id, at);
       } else if (event.type == SDL_FINGERMOTION) {
-        touchDispatcher_->touchMoved(id, at);
+        touchMoved(id, at);
       } else {
-        touchDispatcher_->touchEnded(id, at);
+        touchEnded(id, at);
         fingers_[id - 1] = kNoFinger;
       }
       break;
@@ -489,12 +523,86 @@ void Director::handleEvent(const SDL_Event& event) {
 void Director::enterBackground() {
   if (background_) return;
   background_ = true;
-  touchDispatcher_->cancelAll();
-  mouseDown_ = false;
+  forgetTouches();
   if (Application* app = Application::getInstance())
     app->applicationDidEnterBackground();
   else
     stopAnimation();
+}
+
+// --- Touches, keyboard, wheel -------------------------------------------------------------------
+
+void Director::touchBegan(int id, Vec2 at) {
+  releaseHeldEnd(id);
+  if (id >= 0 && id <= kFingerSlots) beganAtStep_[id] = stepCount_;
+  touchDispatcher_->touchBegan(id, at);
+}
+
+void Director::touchMoved(int id, Vec2 at) { touchDispatcher_->touchMoved(id, at); }
+
+void Director::touchEnded(int id, Vec2 at) {
+  if (id >= 0 && id <= kFingerSlots && beganAtStep_[id] == stepCount_ &&
+      touchDispatcher_->findTouch(id)) {
+    heldEnds_.push_back({id, at});
+    return;
+  }
+  touchDispatcher_->touchEnded(id, at);
+}
+
+void Director::releaseHeldEnd(int id) {
+  for (size_t i = 0; i < heldEnds_.size(); ++i) {
+    if (heldEnds_[i].id != id) continue;
+    HeldEnd held = heldEnds_[i];
+    heldEnds_.erase(heldEnds_.begin() + long(i));
+    touchDispatcher_->touchEnded(held.id, held.at);
+    return;
+  }
+}
+
+void Director::releaseHeldEnds() {
+  std::vector<HeldEnd> held;
+  held.swap(heldEnds_);
+  for (const HeldEnd& h : held) touchDispatcher_->touchEnded(h.id, h.at);
+}
+
+void Director::forgetTouches() {
+  heldEnds_.clear();
+  touchDispatcher_->cancelAll();
+  mouseDown_ = false;
+  std::fill(std::begin(fingers_), std::end(fingers_), kNoFinger);
+}
+
+void Director::startTextInput(TextInputReceiver* receiver, const Rect& area) {
+  if (!receiver) return;
+  TextInputReceiver* previous = textReceiver_;
+  textReceiver_ = receiver;
+  if (previous && previous != receiver) previous->onTextInputStopped();
+  // The candidate window goes just below the box, as in any desktop text field.
+  Vec2 topLeft = convertDesignToWindow({area.getMinX(), area.getMaxY()});
+  Vec2 bottomRight = convertDesignToWindow({area.getMaxX(), area.getMinY()});
+  SDL_Rect rect{int(std::lround(topLeft.x)), int(std::lround(topLeft.y)),
+                std::max(1, int(std::lround(bottomRight.x - topLeft.x))),
+                std::max(1, int(std::lround(bottomRight.y - topLeft.y)))};
+  SDL_SetTextInputRect(&rect);
+  textInputRect_ = rect;
+  SDL_StartTextInput();
+}
+
+void Director::stopTextInput(TextInputReceiver* receiver) {
+  if (!receiver || receiver != textReceiver_) return;
+  textReceiver_ = nullptr;
+  SDL_StopTextInput();
+}
+
+void Director::addWheelHandler(WheelHandler* handler) {
+  if (!handler) return;
+  removeWheelHandler(handler);
+  wheelHandlers_.push_back(handler);
+}
+
+void Director::removeWheelHandler(WheelHandler* handler) {
+  wheelHandlers_.erase(std::remove(wheelHandlers_.begin(), wheelHandlers_.end(), handler),
+                       wheelHandlers_.end());
 }
 
 void Director::enterForeground() {

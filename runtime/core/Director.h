@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -26,7 +27,9 @@ class Node;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextInputReceiver;
 class TouchDispatcher;
+class WheelHandler;
 
 class Director {
  public:
@@ -56,6 +59,8 @@ class Director {
   const SDL_Rect& getLetterbox() const { return letterbox_; }
   // Window coordinates as SDL events give them (y down) to design coordinates.
   Vec2 convertWindowToDesign(float windowX, float windowY) const;
+  // And back: a design point to window coordinates (y down).
+  Vec2 convertDesignToWindow(Vec2 design) const;
   // Lets tests place the letterbox without a window: an output of w x h pixels that mouse
   // coordinates map onto one to one.
   void setOutputSizeForTesting(int width, int height);
@@ -110,6 +115,28 @@ class Director {
   bool isInBackground() const { return background_; }
   void handleRendererReset();
 
+  // --- Keyboard and wheel ----------------------------------------------------------------
+  // Gives typed text to `receiver` and starts SDL's text input, with the input method's
+  // candidate window placed beside `area` (design coordinates). One receiver at a time: a new
+  // one takes the keyboard from the old.
+  void startTextInput(TextInputReceiver* receiver, const Rect& area);
+  // Stops text input if `receiver` has it.
+  void stopTextInput(TextInputReceiver* receiver);
+  TextInputReceiver* getTextInputReceiver() const { return textReceiver_; }
+  // Where the candidate window was last asked to go, in window coordinates.
+  const SDL_Rect& getTextInputRect() const { return textInputRect_; }
+  // Wheel handlers are asked last-added first; the first that takes a turn ends it.
+  void addWheelHandler(WheelHandler* handler);
+  void removeWheelHandler(WheelHandler* handler);
+
+  // Mouse and finger events reach the touch dispatcher through here. A touch that ends in the
+  // same frame as it began (a fast click: both arrive in one event poll) ends at the start of
+  // the next frame, or just before its id begins again, so that screens polling "a finger is
+  // down" in their update see it.
+  void touchBegan(int id, Vec2 at);
+  void touchMoved(int id, Vec2 at);
+  void touchEnded(int id, Vec2 at);
+
   Scheduler& getScheduler() { return *scheduler_; }
   ActionManager& getActionManager() { return *actionManager_; }
   TouchDispatcher& getTouchDispatcher() { return *touchDispatcher_; }
@@ -125,6 +152,9 @@ class Director {
   void drawFade();
   void updateStats(float dt);
   int touchIdForFinger(int64_t fingerId);
+  void releaseHeldEnd(int id);
+  void releaseHeldEnds();
+  void forgetTouches();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
@@ -163,6 +193,18 @@ class Director {
   bool mouseDown_ = false;
   static constexpr int kFingerSlots = 10;
   int64_t fingers_[kFingerSlots];
+  // Touch ids are the mouse (0) and finger slots (1..kFingerSlots).
+  uint64_t stepCount_ = 0;
+  uint64_t beganAtStep_[kFingerSlots + 1] = {};
+  struct HeldEnd {
+    int id;
+    Vec2 at;
+  };
+  std::vector<HeldEnd> heldEnds_;
+
+  TextInputReceiver* textReceiver_ = nullptr;
+  SDL_Rect textInputRect_{0, 0, 0, 0};
+  std::vector<WheelHandler*> wheelHandlers_;
 
   float statsTime_ = 0;
   int statsFrames_ = 0;

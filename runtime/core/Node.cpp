@@ -320,6 +320,10 @@ void Node::schedule(Callback callback, float interval, const std::string& key) {
   scheduler().schedule(std::move(callback), this, interval, -1, 0, !running_, key);
 }
 
+void Node::scheduleLate(Callback callback, const std::string& key) {
+  scheduler().scheduleLate(std::move(callback), this, !running_, key);
+}
+
 void Node::scheduleOnce(Callback callback, float delay, const std::string& key) {
   scheduler().schedule(std::move(callback), this, 0, 0, delay, !running_, key);
 }

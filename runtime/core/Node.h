@@ -144,6 +144,8 @@ class Node : public Ref {
   void schedule(Callback callback, const std::string& key) {
     schedule(std::move(callback), 0, key);
   }
+  // Every frame after all updates and timers (see Scheduler::scheduleLate).
+  void scheduleLate(Callback callback, const std::string& key);
   // Fires once, `delay` seconds from now.
   void scheduleOnce(Callback callback, float delay, const std::string& key);
   void unschedule(const std::string& key);

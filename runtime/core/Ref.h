@@ -52,4 +52,16 @@ T* createAutoreleased(Args&&... args) {
   return object;
 }
 
+// The same with an init of another name: `init(object)` answers whether it took.
+template <class T, class Init>
+T* createAutoreleasedWith(Init&& init) {
+  T* object = new T();
+  if (!init(object)) {
+    delete object;
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
 }  // namespace rt

@@ -20,6 +20,7 @@ struct Scheduler::Entry {
   bool paused = false;
   bool dead = false;
   bool fresh = false;  // added during this update: waits for the next
+  bool late = false;   // runs after every other entry of the frame
 };
 
 Scheduler::Scheduler() = default;
@@ -75,6 +76,11 @@ void Scheduler::schedule(Callback callback, Node* target, float interval, int re
   entry->fresh = updating_;
   entries_.push_back(std::move(entry));
   if (!updating_) compact();
+}
+
+void Scheduler::scheduleLate(Callback callback, Node* target, bool paused, const std::string& key) {
+  schedule(std::move(callback), target, 0, -1, 0, paused, key);
+  entries_.back()->late = true;
 }
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
@@ -145,7 +151,7 @@ void Scheduler::update(float dt) {
   // the vector growing.
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& entry = *entries_[i];
-    if (entry.dead || entry.paused || entry.fresh) continue;
+    if (entry.dead || entry.paused || entry.fresh || entry.late) continue;
     if (entry.isUpdate) {
       fire(entry, dt);
       continue;
@@ -170,6 +176,10 @@ void Scheduler::update(float dt) {
       if (entry.elapsed >= entry.interval) entry.elapsed = 0;
       fire(entry, elapsed);
     }
+  }
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& entry = *entries_[i];
+    if (entry.late && !entry.dead && !entry.paused && !entry.fresh) fire(entry, dt);
   }
   updating_ = false;
   compact();

@@ -27,6 +27,10 @@ class Scheduler {
   // with the same key on the same target is replaced.
   void schedule(Callback callback, Node* target, float interval, int repeats, float delay,
                 bool paused, const std::string& key);
+  // Every frame after every update and timer of that frame, in the order scheduled: for
+  // per-frame bookkeeping that must come after the screens have read it (touch records that
+  // last one frame). Removed like a timer, by key.
+  void scheduleLate(Callback callback, Node* target, bool paused, const std::string& key);
   void unschedule(const std::string& key, Node* target);
   bool isScheduled(const std::string& key, const Node* target) const;
   void unscheduleAllForTarget(Node* target);

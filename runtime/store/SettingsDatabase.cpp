@@ -268,18 +268,28 @@ bool SettingsDatabase::execute(const char* sql) {
 }
 
 bool SettingsDatabase::readInteger(const std::string& key, int& value) {
+  int64_t stored = 0;
+  if (!readInteger64(key, stored)) return false;
+  if (stored < INT_MIN || stored > INT_MAX) {
+    LogLine("settings: the stored value of \"%s\" is not a 32-bit integer; reading it as absent",
+            key.c_str());
+    return false;
+  }
+  value = static_cast<int>(stored);
+  return true;
+}
+
+bool SettingsDatabase::readInteger64(const std::string& key, int64_t& value) {
   if (m_readInteger == nullptr) return false;
   sqlite3_bind_text(m_readInteger, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   int rc = sqlite3_step(m_readInteger);
   bool found = false;
   if (rc == SQLITE_ROW) {
-    sqlite3_int64 stored = sqlite3_column_int64(m_readInteger, 0);
-    if (sqlite3_column_type(m_readInteger, 0) == SQLITE_INTEGER && stored >= INT_MIN &&
-        stored <= INT_MAX) {
-      value = static_cast<int>(stored);
+    if (sqlite3_column_type(m_readInteger, 0) == SQLITE_INTEGER) {
+      value = sqlite3_column_int64(m_readInteger, 0);
       found = true;
     } else {
-      LogLine("settings: the stored value of \"%s\" is not a 32-bit integer; reading it as absent",
+      LogLine("settings: the stored value of \"%s\" is not an integer; reading it as absent",
               key.c_str());
     }
   } else if (rc != SQLITE_DONE) {
@@ -328,7 +338,7 @@ bool SettingsDatabase::commit(const PendingWrites& writes) {
   bool ok = true;
   for (auto it = writes.integers.begin(); ok && it != writes.integers.end(); ++it)
     ok = put(m_writeInteger, it->first,
-             [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, it->second); });
+             [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, it->second); });
   for (auto it = writes.texts.begin(); ok && it != writes.texts.end(); ++it)
     ok = put(m_writeText, it->first, [&](sqlite3_stmt* s) {
       sqlite3_bind_text(s, 2, it->second.data(), static_cast<int>(it->second.size()),

@@ -8,6 +8,7 @@
 // file is never deleted; it is renamed, with its -wal and -shm companions, so that a player's
 // progress can still be recovered by hand, and a fresh file takes its place.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -16,9 +17,10 @@ struct sqlite3_stmt;
 
 namespace rt {
 
-// Writes waiting for the next flush. Later sets of a key replace earlier ones.
+// Writes waiting for the next flush. Later sets of a key replace earlier ones. Integers are
+// SQLite's 64-bit integers: a 32-bit value and a 64-bit one are stored alike.
 struct PendingWrites {
-  std::map<std::string, int> integers;
+  std::map<std::string, int64_t> integers;
   std::map<std::string, std::string> texts;
   bool empty() const { return integers.empty() && texts.empty(); }
 };
@@ -33,8 +35,10 @@ class SettingsDatabase {
   SettingsDatabase(const SettingsDatabase&) = delete;
   SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
-  // False when absent (or unreadable); `value` is then left alone.
+  // False when absent (or unreadable); `value` is then left alone. The 32-bit form also
+  // reads a stored value outside the 32-bit range as absent.
   bool readInteger(const std::string& key, int& value);
+  bool readInteger64(const std::string& key, int64_t& value);
   bool readText(const std::string& key, std::string& value);
 
   // All the writes in one transaction: afterwards the file holds either all of them or, when

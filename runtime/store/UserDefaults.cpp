@@ -1,5 +1,7 @@
 #include "runtime/store/UserDefaults.h"
 
+#include <climits>
+
 #include "base/Log.h"
 #include "runtime/store/StoreLocation.h"
 
@@ -42,9 +44,20 @@ UserDefaults::UserDefaults(const std::string& filePath) : m_database(filePath) {
 
 int UserDefaults::getInteger(const std::string& key, int fallback) {
   auto buffered = m_pending.integers.find(key);
-  if (buffered != m_pending.integers.end()) return buffered->second;
+  if (buffered != m_pending.integers.end()) {
+    if (buffered->second < INT_MIN || buffered->second > INT_MAX) return fallback;
+    return static_cast<int>(buffered->second);
+  }
   int value = fallback;
   m_database.readInteger(key, value);
+  return value;
+}
+
+int64_t UserDefaults::getInteger64(const std::string& key, int64_t fallback) {
+  auto buffered = m_pending.integers.find(key);
+  if (buffered != m_pending.integers.end()) return buffered->second;
+  int64_t value = fallback;
+  m_database.readInteger64(key, value);
   return value;
 }
 
@@ -57,6 +70,11 @@ std::string UserDefaults::getString(const std::string& key, const std::string& f
 }
 
 void UserDefaults::setInteger(const std::string& key, int value) {
+  m_pending.integers[key] = value;
+  notify(Operation::SetInteger, key);
+}
+
+void UserDefaults::setInteger64(const std::string& key, int64_t value) {
   m_pending.integers[key] = value;
   notify(Operation::SetInteger, key);
 }

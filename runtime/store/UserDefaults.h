@@ -9,6 +9,7 @@
 // The file is "settings.db" in $XDG_DATA_HOME/syougi, else ~/.local/share/syougi, made on first
 // use; SYOUGI_DATA_DIR or setDirectory() names another folder (tests never touch a real home).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,11 +32,14 @@ class UserDefaults {
   // A store on the given file. An empty path keeps everything in memory.
   explicit UserDefaults(const std::string& filePath);
 
-  // The buffered value if any, else the stored one, else `fallback`.
+  // The buffered value if any, else the stored one, else `fallback`. The 32-bit form reads a
+  // value outside its range (buffered or stored) as absent; the 64-bit form reads every integer.
   int getInteger(const std::string& key, int fallback = 0);
+  int64_t getInteger64(const std::string& key, int64_t fallback = 0);
   std::string getString(const std::string& key, const std::string& fallback = std::string());
 
   void setInteger(const std::string& key, int value);
+  void setInteger64(const std::string& key, int64_t value);
   void setString(const std::string& key, const std::string& value);
 
   // Commits every buffered set as one transaction. On failure nothing is written, the sets

@@ -154,9 +154,11 @@ class SyoBan {
   int IsPut(int code, int sq) const;
   int IsMove(const MOVE_TE& move, int player) const;
   int IsTumi(int player) const;
-  int IsDeadPosition(int sq) const;
+  // 1 when a piece put on sq (coming from `vacated`, or -1 for a drop) would belong to a group
+  // with no liberty after the move: sq itself counts as filled and `vacated` as empty.
+  int IsDeadPosition(int sq, int vacated = -1) const;
   void UpdateDeadPosition(int* out, int bytes) const;
-  int _isCheck(int sq, int* visited) const;
+  int _isCheck(int sq, int* visited, int filled = -1, int vacated = -1) const;
   void _RegistFreePosition(int sq, int* out, int count) const;
 
   // Whether player's king would stand attacked after the move (read from the real pieces, not

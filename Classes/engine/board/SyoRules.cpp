@@ -185,23 +185,29 @@ constexpr int kLiberty[4] = {-16, +16, -1, +1};
 
 // Whether the group a piece on sq would join is enclosed: stones and the board edge are walls,
 // an empty square is a liberty, pieces of both sides join one group by orthogonal contact.
-int SyoBan::_isCheck(int sq, int* visited) const {
+// `filled` is the square the piece goes to: it is part of the group, never a liberty of its
+// neighbours, whatever it holds now. `vacated` is the square the piece leaves (-1 for a drop):
+// it is empty after the move, so a liberty.
+int SyoBan::_isCheck(int sq, int* visited, int filled, int vacated) const {
   if (visited[sq]) return 1;
   visited[sq] = 1;
   for (int d : kLiberty) {
     int n = (sq + d) & 0xFF;
-    int occ = ban[n];
-    if (!Uty_IsBanIn(n) || occ == 0xFF || occ == ISHI) continue;
+    if (!Uty_IsBanIn(n)) continue;
+    if (n == vacated) return 0;
+    int occ = n == filled ? 0x01 : ban[n];
+    if (occ == 0xFF || occ == ISHI) continue;
     if (occ == 0) return 0;
-    if (_isCheck(n, visited) == 0) return 0;
+    if (_isCheck(n, visited, filled, vacated) == 0) return 0;
   }
   return 1;
 }
 
-int SyoBan::IsDeadPosition(int sq) const {
+int SyoBan::IsDeadPosition(int sq, int vacated) const {
   int visited[256];
   std::memset(visited, 0, sizeof visited);
-  return _isCheck(sq & 0xFF, visited);
+  sq &= 0xFF;
+  return _isCheck(sq, visited, sq, vacated == sq ? -1 : vacated);
 }
 
 void SyoBan::UpdateDeadPosition(int* out, int bytes) const {

@@ -163,7 +163,14 @@ int SyoSys::Move(const MOVE_TE& move) {
     return 0;
   }
   if (!s->board->Move(move, 0)) return 0;
-  s->board->KikiStackClear();
+  if (move.index == STONE_INDEX) {
+    // A stone cuts the lines of every slider through its square, and the board's incremental
+    // step only adds and removes the moved piece's own attacks: rebuild the maps, so that the
+    // rules that read them (the pawn-drop test above all) see the lines as they now are.
+    s->board->KikiCreate();
+  } else {
+    s->board->KikiStackClear();
+  }
 
   uint32_t hands[2] = {0, 0};
   const uint64_t key = s->board->CreateHash(0, hands);

@@ -9,9 +9,7 @@
 
 namespace {
 
-bool IsHandCode(int sq) {
-  return (sq >= 0xD1 && sq <= 0xD8) || (sq >= 0xF1 && sq <= 0xF8);
-}
+bool IsHandCode(int sq) { return (sq >= 0xD1 && sq <= 0xD8) || (sq >= 0xF1 && sq <= 0xF8); }
 
 // A bare path marker: claimed by Hash_RecordFlag, never given a result.
 bool IsBarePathMarker(const HASH_ENTRY& e) {
@@ -25,7 +23,8 @@ bool IsBarePathMarker(const HASH_ENTRY& e) {
 bool NewWins(float newDepth, uint32_t newFlag, const HASH_ENTRY& old) {
   if (newDepth < old.depth) return false;
   if (newFlag & HASH_FLAG_ALL) return true;
-  if (newFlag & HASH_FLAG_NULL_WINDOW) return (old.flag & (HASH_FLAG_NULL_WINDOW | HASH_FLAG_FULL_WIDTH)) != 0;
+  if (newFlag & HASH_FLAG_NULL_WINDOW)
+    return (old.flag & (HASH_FLAG_NULL_WINDOW | HASH_FLAG_FULL_WIDTH)) != 0;
   if (newFlag & HASH_FLAG_FULL_WIDTH) return true;
   if (old.flag & HASH_FLAG_ALL) return false;
   return true;
@@ -44,10 +43,16 @@ HASH_ENTRY* SyoHash::Hash_GetEntry(int player, int mode) {
   return e;
 }
 
+// The very same position: board and both hands. One hand word alone does not tell it, since
+// a word holds at most 12 pawns: (13 pawns, 5 pawns) and (14, 4) on one board share player 0's.
+bool SyoHash::SameHands(const uint32_t dai[2]) const {
+  return dai[0] == daiBit[0] && dai[1] == daiBit[1];
+}
+
 HASH_ENTRY* SyoHash::Hash_GetSameEntry(int player) {
   const uint64_t key = Hash_Get(player);
   HASH_ENTRY* e = &hashTbl[TblSlot(key)];
-  if (e->key == 0 || e->key != key || e->dai[0] != daiBit[0]) return nullptr;
+  if (e->key == 0 || e->key != key || !SameHands(e->dai)) return nullptr;
   return e;
 }
 
@@ -58,7 +63,6 @@ int SyoHash::Hash_Exist(int alpha, int beta, float depth, int player) {
   if (!e) return 0;
   if (e->flag & HASH_FLAG_NO_CUT) return 0;
   if (depth > e->depth) return 0;
-  if (e->dai[player != 0] != daiBit[player != 0]) return 0;
   const bool failHigh = beta <= e->value && !(e->flag & HASH_FLAG_MIN_CUT);
   const bool failLow = e->value <= alpha && !(e->flag & HASH_FLAG_MAX_CUT);
   if (!failHigh && !failLow) return 0;
@@ -121,7 +125,7 @@ void SyoHash::Hash_RecordFlag(int player, uint32_t bits) {
     e->flag = bits;
     return;
   }
-  if (e->key == key && e->dai[0] == daiBit[0]) e->flag |= bits;
+  if (e->key == key && SameHands(e->dai)) e->flag |= bits;
 }
 
 void SyoHash::Hash_ClearFlag(int player, uint32_t bits) {
@@ -182,7 +186,16 @@ int SyoHash::Hash_Move2MoveTe(uint32_t packed, MOVE_TE* move) const {
   if (IsHandCode(from)) {
     if (board->ban[from] == 0 || board->ban[to] != 0) return 0;
     if (type != ((from + 0x30) & 0xFF)) return 0;
-    move->index = board->DaiPos2Index(from);
+    // The generators name a drop by the first piece index in that pile, not by the top of
+    // the pile (where an unmade drop returns): the same index here gives the same move the
+    // same generated-move bit, so a table move is not searched a second time.
+    move->index = 0;
+    for (int i = 1; i <= 40; ++i) {
+      if (board->komaPos[i] == from) {
+        move->index = i;
+        break;
+      }
+    }
     return move->index != 0 ? 1 : 0;
   }
   if (!Uty_IsBanIn(from)) return 0;

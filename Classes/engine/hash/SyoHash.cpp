@@ -167,6 +167,11 @@ void SyoHash::CreateHash(const SyoBan* ban, uint64_t* key, uint32_t* hands) {
       if (!Uty_IsBanIn(pos)) continue;
       k ^= self->banKey[ban->komaType[i] & 0x3F][pos];
     }
+    // Stones have no piece index: they are found on the squares. A stone belongs to nobody,
+    // so one key per square serves whoever placed it.
+    for (int sq = 0x21; sq <= 0xA9; ++sq) {
+      if (Uty_IsBanIn(sq) && (ban->ban[sq] & 0x0F) == ISHI) k ^= self->banKey[ISHI][sq];
+    }
   }
   if (key) *key = k;
   if (hands) {
@@ -192,7 +197,7 @@ void SyoHash::CreateHash(uint64_t* key, uint32_t* hands) const {
 
 void SyoHash::HashEntryMake() { CreateHash(&hashKey, daiBit); }
 
-// A captured stone (0x09/0x29) changes neither the key nor the hands: it goes to a supply.
+// Stone codes (0x09, 0x29): a captured stone goes to a supply, not to a hand.
 static bool IsStoneCode(int code) { return (code & 0x09) == 0x09; }
 
 // Make and unmake XOR the same keys; they differ only in the hand counts they read. Before a
@@ -211,8 +216,14 @@ void SyoHash::HashUpdate(const MOVE_TE* move, int flag, uint64_t* delta, int mak
   } else {
     d = banKey[p][f];
   }
-  d ^= move->nari ? banKey[p | NARI_BIT][t] : banKey[p][t];
-  if (c != 0 && !IsStoneCode(c)) {
+  if ((p & 0x0F) == ISHI) {
+    d ^= banKey[ISHI][t];  // the one stone key of the square, whoever places it
+  } else {
+    d ^= move->nari ? banKey[p | NARI_BIT][t] : banKey[p][t];
+  }
+  if (c != 0 && IsStoneCode(c)) {
+    d ^= banKey[ISHI][t];  // the stone leaves the square; supplies are not in the hand words
+  } else if (c != 0) {
     d ^= banKey[c][t];
     const int h = flag ? c : ((c ^ UPPER_BIT) & ~NARI_BIT);
     SetDaiBit(h, HandCount(board, h) + making);
@@ -221,9 +232,13 @@ void SyoHash::HashUpdate(const MOVE_TE* move, int flag, uint64_t* delta, int mak
   if (delta) *delta = d;
 }
 
-void SyoHash::Hash_Move(const MOVE_TE* move, int flag, uint64_t* delta) { HashUpdate(move, flag, delta, 1); }
+void SyoHash::Hash_Move(const MOVE_TE* move, int flag, uint64_t* delta) {
+  HashUpdate(move, flag, delta, 1);
+}
 
-void SyoHash::Hash_ReMove(const MOVE_TE* move, int flag, uint64_t* delta) { HashUpdate(move, flag, delta, 0); }
+void SyoHash::Hash_ReMove(const MOVE_TE* move, int flag, uint64_t* delta) {
+  HashUpdate(move, flag, delta, 0);
+}
 
 int SyoHash::Hash_CheckNear(uint32_t a, uint32_t b) {
   if (a == b) return 1;

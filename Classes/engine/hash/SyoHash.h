@@ -38,11 +38,11 @@ constexpr int HASH_STACK_MAX = 64;
 
 // One transposition-table slot.
 struct HASH_ENTRY {
-  uint64_t key;      // Hash_Get(player) of the stored position; 0 marks an empty slot
-  uint32_t dai[2];   // both hand words when stored
-  uint32_t move;     // packed best or refuting move, 0 for none
-  int32_t value;     // player 0's point of view
-  float depth;       // remaining depth of the search that stored it, never negative
+  uint64_t key;     // Hash_Get(player) of the stored position; 0 marks an empty slot
+  uint32_t dai[2];  // both hand words when stored
+  uint32_t move;    // packed best or refuting move, 0 for none
+  int32_t value;    // player 0's point of view
+  float depth;      // remaining depth of the search that stored it, never negative
   uint32_t flag;
 };
 
@@ -106,8 +106,8 @@ class SyoHash {
   void Hash_Move(const MOVE_TE* move, int flag, uint64_t* delta);
   void Hash_ReMove(const MOVE_TE* move, int flag, uint64_t* delta);
 
-  // Key and hand words of the attached board, or of any board with these keys. Stones on the
-  // board are not part of this key.
+  // Key and hand words of the attached board, or of any board with these keys. A stone on the
+  // board counts by its square alone (banKey[ISHI][square]), as in the incremental update.
   void CreateHash(uint64_t* key, uint32_t* hands) const;
   static void CreateHash(const SyoBan* ban, uint64_t* key, uint32_t* hands);
   void HashEntryMake();
@@ -137,7 +137,9 @@ class SyoHash {
   int Hash_GetSortValue(int player);
   static uint32_t Hash_MoveTe2Move(const MOVE_TE* move);
   int Hash_Move2MoveTe(uint32_t packed, MOVE_TE* move) const;
-  static uint32_t TblSlot(uint64_t key) { return (static_cast<uint32_t>(key) >> 8) & (HASH_TABLE_SIZE - 1); }
+  static uint32_t TblSlot(uint64_t key) {
+    return (static_cast<uint32_t>(key) >> 8) & (HASH_TABLE_SIZE - 1);
+  }
 
   // --- mate table ---
   TUME_ENTRY* Hash_GetTumeEntry(uint64_t key);
@@ -147,8 +149,8 @@ class SyoHash {
   int Hash_NearTumeExist(int side, int player, int* proof, int* disproof);
   uint32_t TumeSlot(uint64_t key, int probe) const;
   static uint32_t TumeResult(int state, int proof, int disproof) {
-    return (static_cast<uint32_t>(state & 0xF) << 28) | (static_cast<uint32_t>(proof & 0x3FFF) << 14) |
-           static_cast<uint32_t>(disproof & 0x3FFF);
+    return (static_cast<uint32_t>(state & 0xF) << 28) |
+           (static_cast<uint32_t>(proof & 0x3FFF) << 14) | static_cast<uint32_t>(disproof & 0x3FFF);
   }
 
   // --- clearing ---
@@ -162,4 +164,5 @@ class SyoHash {
   void DrawKeys();
   void HashUpdate(const MOVE_TE* move, int flag, uint64_t* delta, int making);
   void TumeWrite(TUME_ENTRY* e, uint64_t key, int side, uint32_t result, const MOVE_TE* move);
+  bool SameHands(const uint32_t dai[2]) const;
 };

@@ -22,7 +22,8 @@ TUME_ENTRY* SyoHash::Hash_GetTumeEntry(uint64_t key) {
   return nullptr;
 }
 
-void SyoHash::TumeWrite(TUME_ENTRY* e, uint64_t key, int side, uint32_t result, const MOVE_TE* move) {
+void SyoHash::TumeWrite(TUME_ENTRY* e, uint64_t key, int side, uint32_t result,
+                        const MOVE_TE* move) {
   if (e->key != key) {
     // The slot changes hands: nothing of the old position may be served for the new one.
     std::memset(e, 0, sizeof(*e));
@@ -87,7 +88,7 @@ void SyoHash::Hash_TumeRecordValue(int side, int player, uint32_t result, const 
 int SyoHash::Hash_TumeExist(int side, int player, int* proof, int* disproof) {
   side = side != 0;
   const TUME_ENTRY* e = Hash_GetTumeEntry(Hash_Get(player));
-  if (!e || e->state[side] == TUME_NONE || e->dai[side] != daiBit[side]) return 0;
+  if (!e || e->state[side] == TUME_NONE || !SameHands(e->dai)) return 0;
   if (proof) *proof = e->proof[side];
   if (disproof) *disproof = e->disproof[side];
   return e->state[side];

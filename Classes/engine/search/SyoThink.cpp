@@ -1,7 +1,9 @@
 #include "engine/search/SyoThink.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "engine/game/GameGlobals.h"
 #include "engine/hash/SyoHash.h"
 #include "engine/record/SyoOpening.h"
 #include "engine/search/BestMove.h"
@@ -12,6 +14,7 @@ int s_SerchNumber[32] = {0};
 
 SyoThink::SyoThink() {
   Init();
+  ValueInit();
   ThreadThink_Init();
 }
 
@@ -25,12 +28,14 @@ void SyoThink::Init() {
 
 void SyoThink::Clear() {
   std::memset(moveList, 0, sizeof(moveList));
+  std::memset(movedBit, 0, sizeof(movedBit));
   std::memset(pathMove, 0, sizeof(pathMove));
   std::memset(killerMove, 0, sizeof(killerMove));
   std::memset(firstBestMove, 0, sizeof(firstBestMove));
   firstBestSet[0] = firstBestSet[1] = 0;
   ply = 0;
   nodeCount = 0;
+  TumeWorkClear();
 }
 
 void SyoThink::ThinkClearWork() {
@@ -42,7 +47,10 @@ void SyoThink::ThinkClearWork() {
   std::memset(pathMove, 0, sizeof(pathMove));
   KikiCreate();
   if (hashLink) hashLink->HashEntryMake();
+  Prob_LogInit();
   ClearBestMove();
+  Progress_Reset();
+  Value_Create();
   researchCount = 0;
 }
 
@@ -60,5 +68,15 @@ void SyoThink::SetOpeningBook(const char* list) {
 
 int SyoThink::OpeningBook() { return 0; }
 
-void SyoThink::KomaValue_Move(const MOVE_TE& /*move*/) {}
-void SyoThink::KomaValue_ReMove(const MOVE_TE& /*move*/) {}
+int SyoThink::CreateRandamMove(MOVE_TE* move) {
+  // Drawing a piece and a square until something fits never ends for a side without a move,
+  // and never finds a drop: draw from the list of legal moves instead.
+  MOVE_TE* list = moveList[0];
+  const int n = LegalMoveAll(this, list, g_nTurn, PERFT_EXACT_RULES);
+  if (n <= 0) {
+    *move = g_ZeroMove;
+    return 0;
+  }
+  *move = list[lrand48() % n];
+  return 1;
+}

@@ -171,6 +171,18 @@ TEST(Rules, EnclosureOfGroups) {
   auto ring = board({{0x45, ISHI}, {0x54, ISHI}, {0x56, ISHI}, {0x65, ISHI}});
   EXPECT_EQ(ring->IsDeadPosition(0x55), 1);
 
+  // The destination is filled after the move: a gold dropped on 0x45, walled by stones on 0x35,
+  // 0x44 and 0x46, would take the last liberty of the pawn on 0x55 (stones on 0x54, 0x56,
+  // 0x65). Asked naively, 0x45 would count as the pawn's liberty and the drop pass.
+  auto last = board({{0x55, 0x01}, {0x54, ISHI}, {0x56, ISHI}, {0x65, ISHI}, {0x35, ISHI},
+                     {0x44, ISHI}, {0x46, ISHI}});
+  EXPECT_EQ(last->IsDeadPosition(0x45), 1);
+  // The origin is empty after the move: the pawn stepping from 0x55 to 0x45 leaves 0x55, its
+  // new group's one liberty, so the step is no suicide.
+  EXPECT_EQ(last->IsDeadPosition(0x45, 0x55), 0);
+  // ... while a piece that leaves a square elsewhere does not free the pawn.
+  EXPECT_EQ(last->IsDeadPosition(0x45, 0x99), 1);
+
   int out[256];
   corner->UpdateDeadPosition(out, sizeof out);
   EXPECT_NE(out[0x21], 0);

@@ -334,4 +334,25 @@ TEST_F(SyoSysTest, ComputerStonePlacementLeavesTheSearchBoardAndKeyAlone) {
   EXPECT_EQ(sys->hash->hashKey, key);
 }
 
+// A stone on 0x64 cuts the lower rook's line from 0x94 up to 0x24, the upper king's one escape
+// from a pawn dropped on 0x33 (the gold guards the pawn, the lance 0x22 and 0x32). The drop is
+// then no mate and must be allowed; with the rook's old entry on 0x24 left in the attack map
+// it read as a pawn-drop mate.
+TEST_F(SyoSysTest, AStoneThatCutsALineFreesThePawnDrop) {
+  LayOut("2k6/9/2G6/9/9/9/9/1L1R5/8K b P 1");
+  SyoSys::GameStart();
+  g_nTurn = 0;
+  EXPECT_EQ(sys->board->IsUtifuTume(FU, 0x33), 1) << "with the rook's line open it is mate";
+  sys->board->GoDaiAdd(STONE_INDEX, 0);
+  MOVE_TE place{};
+  place.from = STONE_SUPPLY_LOWER;
+  place.to = 0x64;
+  place.index = STONE_INDEX;
+  place.type = ISHI;
+  ASSERT_EQ(SyoSys::Move(place), 1);
+  EXPECT_EQ(sys->board->kikiNum[0][0x24], 0) << "the cut line still attacks beyond the stone";
+  EXPECT_EQ(sys->board->IsUtifuTume(FU, 0x33), 0);
+  EXPECT_EQ(sys->board->IsPut(FU, 0x33), 1);
+}
+
 }  // namespace

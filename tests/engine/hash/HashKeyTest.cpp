@@ -68,7 +68,8 @@ TEST_F(HashKeyTest, BoardKeysCoverEverySquareOnceAndNoTwoShareATableSlot) {
       }
       ASSERT_NE(key, 0u) << "code " << code << " square " << sq;
       ++drawn;
-      EXPECT_TRUE(slots.insert(SyoHash::TblSlot(key)).second) << "code " << code << " square " << sq;
+      EXPECT_TRUE(slots.insert(SyoHash::TblSlot(key)).second)
+          << "code " << code << " square " << sq;
     }
   }
   EXPECT_EQ(drawn, 81 * 35);
@@ -85,11 +86,25 @@ TEST(HashDaiBit, FieldsAreUnaryAndClampedToTheirWidth) {
     int code, count;
     uint32_t bits;
   } cases[] = {
-      {HI, 1, 0x1},         {HI, 2, 0x3},          {HI, 5, 0x3},       {KAKU, 2, 0xC},
-      {KIN, 4, 0xF0},       {KIN, 9, 0xF0},        {GIN, 3, 0x700},    {KEI, 4, 0xF000},
-      {KYO, 1, 0x10000},    {FU, 1, 0x100000},     {FU, 12, 0xFFF00000}, {FU, 13, 0xFFF00000},
-      {FU, 18, 0xFFF00000}, {FU | UPPER_BIT, 2, 0x300000}, {GIN | NARI_BIT, 1, 0x100},
-      {OU, 1, 0},           {ISHI, 200, 0},        {GIN, -1, 0},       {0, 3, 0},
+      {HI, 1, 0x1},
+      {HI, 2, 0x3},
+      {HI, 5, 0x3},
+      {KAKU, 2, 0xC},
+      {KIN, 4, 0xF0},
+      {KIN, 9, 0xF0},
+      {GIN, 3, 0x700},
+      {KEI, 4, 0xF000},
+      {KYO, 1, 0x10000},
+      {FU, 1, 0x100000},
+      {FU, 12, 0xFFF00000},
+      {FU, 13, 0xFFF00000},
+      {FU, 18, 0xFFF00000},
+      {FU | UPPER_BIT, 2, 0x300000},
+      {GIN | NARI_BIT, 1, 0x100},
+      {OU, 1, 0},
+      {ISHI, 200, 0},
+      {GIN, -1, 0},
+      {0, 3, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SyoHash::GetDaiBit(c.code, c.count), c.bits) << c.code << " x" << c.count;
@@ -145,7 +160,8 @@ void RandomWalks(SyoHash* hash, SyoBan* b, uint32_t seed, int walks, WalkCounts*
         for (const MOVE_TE& u : usable) {
           if (u.capType != 0 || !IsSquare(u.from)) lively.push_back(u);
         }
-        const std::vector<MOVE_TE>& pool = (!lively.empty() && NextIntEx_r(&rng, 2)) ? lively : usable;
+        const std::vector<MOVE_TE>& pool =
+            (!lively.empty() && NextIntEx_r(&rng, 2)) ? lively : usable;
         m = pool[NextIntEx_r(&rng, static_cast<int>(pool.size()))];
       }
       if (m.from == NULL_POS) ++seen->nullMoves;
@@ -224,7 +240,9 @@ TEST_F(HashKeyTest, CapturedPromotedPieceGoesUnpromotedToTheCapturerOrWithTheFla
   }
 }
 
-TEST_F(HashKeyTest, StonePlacementChangesTheKeyByTheStoneKeyAloneAndFullKeysIgnoreStones) {
+// A stone belongs to nobody: its square has one key, whoever placed it, and the full key
+// counts the stones on the board, so the incremental key always equals the one from scratch.
+TEST_F(HashKeyTest, StonesEnterTheKeyByTheirSquareForPlacementCaptureAndTheFullKey) {
   LayOut("4k4/9/9/9/9/9/9/9/4K4 b - 1");
   board->GoDaiAdd(STONE_INDEX, 1);
   const uint64_t before = hash->hashKey;
@@ -233,39 +251,72 @@ TEST_F(HashKeyTest, StonePlacementChangesTheKeyByTheStoneKeyAloneAndFullKeysIgno
   place.from = STONE_FROM;
   place.to = 0x55;
   place.index = STONE_INDEX;
+  for (int type : {int{ISHI}, ISHI | UPPER_BIT}) {
+    place.type = static_cast<unsigned char>(type);
+    uint64_t delta = 0;
+    hash->Hash_Move(&place, 0, &delta);
+    EXPECT_EQ(delta, hash->banKey[ISHI][0x55]) << type;
+    hash->Hash_ReMove(&place, 0, nullptr);
+    EXPECT_EQ(hash->hashKey, before);
+  }
   place.type = ISHI | UPPER_BIT;
-  uint64_t delta = 0;
-  hash->Hash_Move(&place, 0, &delta);
+  hash->Hash_Move(&place, 0, nullptr);
   ASSERT_EQ(board->Move(place, 0), 1);
-  EXPECT_EQ(delta, hash->banKey[ISHI | UPPER_BIT][0x55]);
-  EXPECT_EQ(hash->hashKey, before ^ hash->banKey[ISHI | UPPER_BIT][0x55]);
   uint64_t full;
   hash->CreateHash(&full, nullptr);
-  EXPECT_EQ(full, before);  // the full key does not see the stone
-  EXPECT_EQ(hash->hashKey ^ full, hash->banKey[ISHI | UPPER_BIT][0x55]);
+  EXPECT_EQ(full, hash->hashKey);
+  EXPECT_EQ(full, before ^ hash->banKey[ISHI][0x55]);
   EXPECT_EQ(hash->daiBit[0], dai0);
   EXPECT_EQ(hash->daiBit[1], dai1);
 
-  // Taking the stone with the king changes neither key nor hands beyond the king's own step.
-  hash->HashEntryMake();
-  MOVE_TE take{};
-  board->SetMoveTe(&take, board->BanGetIndex(0x25), 0x35, 0);
-  ASSERT_EQ(board->Move(take, 0), 1);  // king steps next to the stone first
-  board->KikiStackClear();
-  hash->HashEntryMake();
-  board->SetMoveTe(&take, board->BanGetIndex(0x35), 0x45, 0);
-  ASSERT_EQ(board->Move(take, 0), 1);
-  board->KikiStackClear();
-  hash->HashEntryMake();
-  MOVE_TE capture{};
-  board->SetMoveTe(&capture, board->BanGetIndex(0x45), 0x55, 0);
-  ASSERT_EQ(capture.capType, ISHI);
-  const uint64_t k = hash->hashKey;
-  hash->Hash_Move(&capture, 0, &delta);
-  EXPECT_EQ(delta, hash->banKey[OU | UPPER_BIT][0x45] ^ hash->banKey[OU | UPPER_BIT][0x55]);
-  EXPECT_EQ(hash->hashKey, k ^ delta);
+  // The upper king walks to the stone and takes it: the stone's key leaves, no hand changes.
+  for (int to : {0x35, 0x45, 0x55}) {
+    MOVE_TE step{};
+    board->SetMoveTe(&step, board->BanGetIndex(to - 0x10), to, 0);
+    uint64_t delta = 0;
+    hash->Hash_Move(&step, 0, &delta);
+    ASSERT_EQ(board->Move(step, 0), 1);
+    hash->CreateHash(&full, nullptr);
+    EXPECT_EQ(full, hash->hashKey) << std::hex << to;
+    if (to == 0x55) {
+      EXPECT_EQ(step.capType, ISHI);
+      EXPECT_EQ(delta, hash->banKey[OU | UPPER_BIT][0x45] ^ hash->banKey[OU | UPPER_BIT][0x55] ^
+                           hash->banKey[ISHI][0x55]);
+    }
+  }
   EXPECT_EQ(hash->daiBit[0], dai0);
   EXPECT_EQ(hash->daiBit[1], dai1);
+}
+
+// A rook takes a stone, the kings shuffle, the rook returns: the board differs from the start
+// by the stone alone, which must make it another position for the tables and the line.
+TEST_F(HashKeyTest, PositionWithoutTheStoneIsNotARepetitionOfThePositionWithIt) {
+  LayOut("k8/9/9/9/9/9/9/4R4/8K b - 1");
+  board->ban[0x45] = ISHI;
+  board->banInfo[0x45] = STONE_INDEX;
+  board->KikiCreate();
+  hash->HashEntryMake();
+  const uint64_t start = hash->Hash_Get(0);
+  ASSERT_EQ(hash->Hash_StackPush(0), 1);
+  hash->Hash_RecordValue(nullptr, 777, 8.0f, (HASH_FLAG_ALL << 2) | 0);
+
+  const int line[][2] = {{0x95, 0x45}, {0x21, 0x22}, {0x45, 0x95}, {0x22, 0x21}};
+  for (const auto& ft : line) {
+    MOVE_TE m{};
+    board->SetMoveTe(&m, board->BanGetIndex(ft[0]), ft[1], 0);
+    hash->Hash_Move(&m, 0, nullptr);
+    ASSERT_EQ(board->Move(m, 0), 1);
+  }
+  ASSERT_EQ(board->ban[0x45], 0);
+  ASSERT_EQ(board->ban[0x95], HI);
+  uint64_t full;
+  hash->CreateHash(&full, nullptr);
+  EXPECT_EQ(hash->hashKey, full);
+  EXPECT_NE(hash->Hash_Get(0), start);
+  EXPECT_EQ(hash->Hash_Get(0) ^ start, hash->banKey[ISHI][0x45]);
+  EXPECT_EQ(hash->Hash_IsStack(0), 0);
+  EXPECT_EQ(hash->Hash_GetSameEntry(0), nullptr);
+  EXPECT_EQ(hash->Hash_Exist(-1000, 0, 1.0f, 0), 0);
 }
 
 TEST_F(HashKeyTest, HistoryStackFindsExactAndDominatedRepetitions) {

@@ -71,13 +71,14 @@ TEST_F(HashTableTest, CutOffsOnlyFromUsableEntriesWithTheSameHand) {
   // A complete node answers both a fail-high and a fail-low question.
   EXPECT_EQ(hash->Hash_Exist(-50, 100, 4.0f, 0), 1);
   EXPECT_EQ(hash->Hash_Exist(100, 200, 4.0f, 0), 1);
-  EXPECT_EQ(hash->Hash_Exist(0, 200, 4.0f, 0), 0);   // inside the window: no cut
+  EXPECT_EQ(hash->Hash_Exist(0, 200, 4.0f, 0), 0);    // inside the window: no cut
   EXPECT_EQ(hash->Hash_Exist(-50, 100, 5.0f, 0), 0);  // deeper than stored
-  At(kA, 0, 0x3);                                     // player 1 holds another hand
+  At(kA, 0, 0x3);  // player 1 holds another hand: another position, whoever is to move
   EXPECT_EQ(hash->Hash_Exist(-50, 100, 4.0f, 1), 0);
-  EXPECT_EQ(hash->Hash_Exist(-50, 100, 4.0f, 0), 1);  // player 0's hand is what the slot keys on
+  EXPECT_EQ(hash->Hash_Exist(-50, 100, 4.0f, 0), 0);
 
-  for (uint32_t flag : {HASH_FLAG_FULL_WIDTH | HASH_FLAG_ALL, HASH_FLAG_NULL_WINDOW | HASH_FLAG_ALL}) {
+  for (uint32_t flag :
+       {HASH_FLAG_FULL_WIDTH | HASH_FLAG_ALL, HASH_FLAG_NULL_WINDOW | HASH_FLAG_ALL}) {
     hash->Hash_TblClear();
     At(kA);
     hash->Hash_RecordValue(nullptr, 100, 4.0f, Arg(flag));
@@ -192,11 +193,80 @@ TEST_F(HashTableTest, PackedMovesRebuildOnTheSameBoardAndRefuseWhatDoesNotFit) {
   for (const Bad& b : bad) EXPECT_EQ(hash->Hash_Move2MoveTe(b.packed, &out), 0) << b.why;
 }
 
+// A hand word holds at most twelve pawns, so on one board the hands (13 pawns, 5 pawns) and
+// (14, 4) give player 0 the same word: only player 1's word tells the positions apart.
+TEST_F(HashTableTest, ExactLookupsTellApartHandsThatOnlyTheOtherWordSeparates) {
+  LayOut("4k4/9/9/9/9/9/9/9/4K4 b 13P5p 1");
+  hash->Hash_RecordValue(nullptr, 300, 4.0f, Arg(HASH_FLAG_ALL));
+  hash->Hash_TumeRecordValue(0, 0, SyoHash::TumeResult(TUME_PROVED, 0, 16380), nullptr);
+  ASSERT_NE(hash->Hash_GetSameEntry(0), nullptr);
+  ASSERT_EQ(hash->Hash_Exist(-50, 100, 4.0f, 0), 1);
+  ASSERT_EQ(hash->Hash_TumeExist(0, 0, nullptr, nullptr), TUME_PROVED);
+
+  LayOut("4k4/9/9/9/9/9/9/9/4K4 b 14P4p 1");
+  // Same key, same word for player 0: only the second word differs.
+  ASSERT_EQ(hash->daiBit[0], hash->hashTbl[SyoHash::TblSlot(hash->hashKey)].dai[0]);
+  EXPECT_EQ(hash->Hash_GetSameEntry(0), nullptr);
+  EXPECT_EQ(hash->Hash_Exist(-50, 100, 4.0f, 0), 0);
+  EXPECT_EQ(hash->Hash_TumeExist(0, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(hash->Hash_TumeExist(1, 0, nullptr, nullptr), 0);
+  uint32_t move = 7;
+  EXPECT_EQ(hash->Hash_GetBestMove(0, &move, false), 0);
+  EXPECT_EQ(hash->Hash_GetBestMove(0, &move, true), 1);  // any hand: the board alone
+  // A path mark of the other position neither lands on this one nor is seen from it.
+  hash->Hash_RecordFlag(0, HASH_FLAG_PATH);
+  EXPECT_EQ(hash->Hash_CheckFlag(0, HASH_FLAG_PATH), 0);
+  LayOut("4k4/9/9/9/9/9/9/9/4K4 b 13P5p 1");
+  EXPECT_EQ(hash->Hash_CheckFlag(0, HASH_FLAG_PATH), 0);
+}
+
+// The generators name a drop by the first piece of the pile in index order; the unmade drop
+// returns on top of the pile. A table move must come back as the generated move, index and all.
+TEST_F(HashTableTest, PackedDropComesBackWithTheIndexTheGeneratorsGiveIt) {
+  LayOut("4k4/9/9/9/9/9/9/9/4K4 b 2G 1");
+  MOVE_TE moves[600];
+  int n = board->MoveAllGenerater(moves, 0);
+  MOVE_TE drop{};
+  for (int i = 0; i < n; ++i) {
+    if (moves[i].from == 0xD5 && moves[i].to == 0x55) drop = moves[i];
+  }
+  ASSERT_EQ(drop.to, 0x55);
+  // Make and unmake the drop: the piece returns on top of the pile.
+  hash->Hash_Move(&drop, 0, nullptr);
+  ASSERT_EQ(board->Move(drop, 0), 1);
+  ASSERT_EQ(board->ReMove(drop, 0), 1);
+  hash->Hash_ReMove(&drop, 0, nullptr);
+  ASSERT_EQ(board->DaiPos2Index(0xD5), drop.index);
+  // With the other gold dropped and taken back instead, the top is the other piece.
+  n = board->MoveAllGenerater(moves, 0);
+  MOVE_TE other = drop;
+  for (int i = 7; i <= 10; ++i) {
+    if (i != drop.index && board->komaPos[i] == 0xD5) other.index = i;
+  }
+  ASSERT_NE(other.index, drop.index);
+  hash->Hash_Move(&other, 0, nullptr);
+  ASSERT_EQ(board->Move(other, 0), 1);
+  ASSERT_EQ(board->ReMove(other, 0), 1);
+  hash->Hash_ReMove(&other, 0, nullptr);
+  ASSERT_EQ(board->DaiPos2Index(0xD5), other.index);
+
+  n = board->MoveAllGenerater(moves, 0);
+  int generated = 0;
+  for (int i = 0; i < n; ++i) {
+    if (moves[i].from == 0xD5 && moves[i].to == 0x55) generated = moves[i].index;
+  }
+  MOVE_TE back;
+  ASSERT_EQ(hash->Hash_Move2MoveTe(SyoHash::Hash_MoveTe2Move(&drop), &back), 1);
+  EXPECT_EQ(back.index, generated);
+  EXPECT_EQ(back.index, drop.index);
+}
+
 TEST_F(HashTableTest, HashClearEmptiesBothTablesAndKeepsTheRegistrationCount) {
   At(kA);
   hash->Hash_RecordValue(nullptr, 1, 1.0f, Arg(HASH_FLAG_ALL));
   hash->Hash_TumeRecordValue(0, 0, SyoHash::TumeResult(TUME_PROVED, 1, 0), nullptr);
-  SyoHash::s_HashHit = SyoHash::s_HashError = SyoHash::s_HashNewRegist = SyoHash::s_HashRealError = 3;
+  SyoHash::s_HashHit = SyoHash::s_HashError = SyoHash::s_HashNewRegist = SyoHash::s_HashRealError =
+      3;
   SyoHash::s_HashRegist = 17;
   hash->HashClear();
   EXPECT_EQ(SyoHash::s_HashRegist, 17);

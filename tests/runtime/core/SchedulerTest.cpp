@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/core/RuntimeFixture.h"
 #include "runtime/core/Scheduler.h"
 
@@ -98,4 +100,26 @@ TEST_F(SchedulerTest, ANodeRemovedByItsOwnTimerStaysAliveUntilTheCallReturns) {
 }
 
 }  // namespace
+// The late phase sees the frame's updates and timers done, whichever was scheduled first.
+TEST_F(SchedulerTest, LateCallbacksRunAfterEveryUpdateAndTimerOfTheFrame) {
+  Scene* scene = Scene::create();
+  director().runWithScene(scene);
+  std::string order;
+  Node* early = Node::create();
+  scene->addChild(early);
+  early->scheduleLate([&](float) { order += "L"; }, "late");
+  Counting* counted = Counting::create();
+  scene->addChild(counted);
+  counted->scheduleUpdate();
+  Node* timer = Node::create();
+  scene->addChild(timer);
+  timer->schedule([&](float) { order += "T"; }, "timer");
+  frames(2);
+  EXPECT_EQ(order, "TLTL");
+  EXPECT_EQ(counted->updates, 2);
+  early->unschedule("late");
+  frames(1);
+  EXPECT_EQ(order, "TLTLT");
+}
+
 }  // namespace rt::testing

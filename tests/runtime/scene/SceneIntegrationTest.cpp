@@ -168,14 +168,19 @@ TEST_F(SceneIntegration, AClickInALetterboxedWindowLandsOnTheDesignPointUnderIt)
   director().step(1.f / 60);
   EXPECT_NEAR(target->began.x, 500, 1.5);
   EXPECT_NEAR(target->began.y, 300, 1.5);
+  // The release of a click that came in one poll ends the touch a frame later.
+  EXPECT_EQ(target->hits, 0);
+  director().step(1.f / 60);
   EXPECT_EQ(target->hits, 1);
 
   // Just beyond the piece's right edge (500 + 33): the sprite is missed.
   click(windowPointOf({536, 300}));
   director().step(1.f / 60);
+  director().step(1.f / 60);
   EXPECT_EQ(target->hits, 1);
   // In the black bar left of the design area the point lies left of x = 0.
   click({100, 400});
+  director().step(1.f / 60);
   director().step(1.f / 60);
   EXPECT_LT(target->began.x, 0);
   EXPECT_EQ(target->hits, 1);
@@ -199,6 +204,7 @@ TEST_F(SceneIntegration, AFingerIsATouchAndItsCopyAsAMouseClickIsNot) {
   const SDL_Point piece = windowPointOf({500, 300});
   finger(SDL_FINGERDOWN, 1, piece);
   finger(SDL_FINGERUP, 1, piece);
+  director().step(1.f / 60);
   director().step(1.f / 60);
   EXPECT_NEAR(target->began.x, 500, 1.5);
   EXPECT_NEAR(target->began.y, 300, 1.5);

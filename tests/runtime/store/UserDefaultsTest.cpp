@@ -92,6 +92,26 @@ TEST(UserDefaults, IntegerAndTextOfOneKeyAreSeparateAndExtremesSurvive) {
   EXPECT_EQ(store.getString("rank", "absent"), "");
 }
 
+// Seconds since 1970 outgrow 32 bits in 2038: the 64-bit form keeps every integer, and the
+// 32-bit form reads a wider value as absent rather than cut it.
+TEST(UserDefaults, SixtyFourBitIntegersSurviveAndNarrowReadsRefuseThem) {
+  TempFolder folder;
+  std::string path = folder.file("settings.db");
+  const int64_t after2038 = int64_t{INT_MAX} + 600;
+  {
+    UserDefaults store(path);
+    store.setInteger64("recover_time", after2038);
+    EXPECT_EQ(store.getInteger("recover_time", -1), -1) << "a buffered wide value";
+    store.setInteger("life", 3);
+    ASSERT_TRUE(store.flush());
+  }
+  UserDefaults store(path);
+  EXPECT_EQ(store.getInteger64("recover_time"), after2038);
+  EXPECT_EQ(store.getInteger("recover_time", -1), -1);
+  EXPECT_EQ(store.getInteger64("life"), 3) << "a 32-bit value reads the same in 64 bits";
+  EXPECT_EQ(store.getInteger64("absent", -7), -7);
+}
+
 TEST(UserDefaults, AFailedFlushWritesNothingAndKeepsTheSets) {
   TempFolder folder;
   std::string path = folder.file("settings.db");

@@ -1,0 +1,74 @@
+#pragma once
+// The game as the shell sets it up, in a hidden window: the generated content with the search
+// paths "sound", "syougi", "ui", a settings store of its own in a temporary folder, and silent
+// audio. Every test starts as a fresh launch and leaves nothing behind for the next.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "runtime/audio/Audio.h"
+#include "runtime/core/Director.h"
+#include "runtime/core/Ref.h"
+#include "runtime/files/FileUtils.h"
+#include "runtime/render/Animation.h"
+#include "runtime/render/SpriteFrameCache.h"
+#include "runtime/render/TextureCache.h"
+#include "runtime/store/UserDefaults.h"
+#include "support/TempFolder.h"
+
+class AppTest : public ::testing::Test {
+ protected:
+  // The window's size in pixels; the design area is letterboxed into it.
+  virtual SDL_Point windowSize() const { return {640, 1136}; }
+
+  void SetUp() override {
+    ASSERT_FALSE(settings_.path().empty());
+    rt::UserDefaults::setDirectory(settings_.path());
+    rt::UserDefaults::resetInstance();
+    rt::FileUtils* files = rt::FileUtils::getInstance();
+    savedPaths_ = files->getSearchPaths();
+    files->setSearchPaths({"sound", "syougi", "ui"});
+    rt::Director::WindowOptions window;
+    window.width = windowSize().x;
+    window.height = windowSize().y;
+    window.hidden = true;
+    ASSERT_TRUE(director().openWindow(window));
+    director().end();
+  }
+
+  void TearDown() override {
+    director().end();
+    rt::AutoreleasePool::current().clear();
+    ASystem::Device::destroyInstance();
+    rt::Audio::destroyInstance();
+    rt::AnimationCache::destroyInstance();
+    rt::SpriteFrameCache::destroyInstance();
+    rt::TextureCache::destroyInstance();
+    director().closeWindow();
+    rt::UserDefaults::resetInstance();
+    rt::UserDefaults::setDirectory("");
+    rt::FileUtils::getInstance()->setSearchPaths(savedPaths_);
+  }
+
+  // What a new run of the game sees: the caches are gone, the settings file stays.
+  void restartStore() {
+    ASystem::Device::destroyInstance();
+    rt::UserDefaults::resetInstance();
+  }
+
+  static rt::Director& director() { return *rt::Director::getInstance(); }
+  static void frames(int n, float dt = 1.f / 60) {
+    for (int i = 0; i < n; ++i) director().step(dt);
+  }
+  // Screenshots are kept in the build folder to be looked at.
+  static std::string shotPath(const std::string& name) {
+    return std::string(SYOUGI_BINARY_DIR) + "/screenshots/" + name;
+  }
+
+  TempFolder settings_;
+  std::vector<std::string> savedPaths_;
+};
