@@ -35,6 +35,7 @@ void SyoThink::Clear() {
   firstBestSet[0] = firstBestSet[1] = 0;
   ply = 0;
   nodeCount = 0;
+  TumeWorkClear();
 }
 
 void SyoThink::ThinkClearWork() {

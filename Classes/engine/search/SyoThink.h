@@ -149,6 +149,77 @@ class SyoThink : public SyoBan {
   // --- end of evaluation ---
 
   // --- mate solvers ---
+  // Proof and disproof numbers run from 0 to TUME_INF, which stands for infinity. Sums of
+  // finite numbers stop one below it, so only a true infinity reads as one.
+  static constexpr int TUME_INF = 16380;
+  static constexpr int TUME_FINITE_MAX = TUME_INF - 1;
+  static constexpr int TUME_DEPTH_MAX = 32;    // work areas, one set per depth
+  static constexpr int TUME_MOVE_MAX = 256;    // moves one node's list may hold
+  static constexpr int TUME_PDS_DEPTH = 18;    // attacker nodes this deep count as refuted
+
+  int tumeAttacker = 0;
+  int tumeDefender = 1;
+  int tumeDepth = 0;
+  int64_t tumeNodeCount = 0;
+  int64_t tumeNodeLimit = -1;  // -1: no limit
+  unsigned char tumeAbort = 0;
+  // Set when a node of this solve was refuted by a cut rather than by the rules: the depth
+  // limit, a repetition or a dominated position on the line, or a stop. A disproof that used
+  // one proves nothing.
+  unsigned char tumeCut = 0;
+  // Escapes the last escape generation left out because the table knows they are mated:
+  // a defender whose every escape is so is mated, also after a pawn drop.
+  int tumeEscapeMated = 0;
+  MOVE_TE tumeMoveWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
+  int tumePnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
+  int tumeDnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
+  // Escape work: interposition targets of the current check and the marks that keep each
+  // target and each drop square once.
+  unsigned char tumeTargetWork[96];
+  unsigned char tumeSquareMark[256];
+  unsigned char tumeDropMark[TUME_DEPTH_MAX][256];
+
+  void SetAttacker(int p) {
+    tumeAttacker = p;
+    tumeDefender = 1 - p;
+  }
+  // Empties the mate lists and the escape work.
+  void TumeWorkClear();
+
+  int Tume_ResolvePDS(int attacker, int64_t nodeLimit, int timeLimit, int verbose);
+  int Tume_PDSMax(int* proof, int* disproof, int dropSquare);
+  int Tume_PDSMin(int* proof, int* disproof, int pawnDrop);
+  int MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs);
+  int MoveEscapeGenerater(MOVE_TE* moves, int* proofs, int* disproofs, int keepRefuted);
+  int IsSetTume(const MOVE_TE& move, int* proof, int* disproof);
+  int IsSetEscape(const MOVE_TE& move, int* proof, int* disproof);
+  // The defender's board moves (not the king's) onto one square, appended after the n moves
+  // already listed; returns the new count, or -1 for a known refutation.
+  int move_regist(int square, MOVE_TE* moves, int* proofs, int* disproofs, int* n,
+                  int keepRefuted);
+  void CheckTargetPos(int king, unsigned char* squares, int* count, int* dropFlag);
+  int CheckMyTumi(const MOVE_TE& move, int attacker) const;
+  static bool compute_value2(int code) {
+    return (code & 0x1F) == KYO || (code & 0x07) == 6 || (code & 0x07) == 7;
+  }
+  static bool compute_value(int code) { return compute_value2(code); }
+  static int PDnMin(const int* numbers, int n);
+  static int PDnSum(const int* numbers, int n);
+  int PnSum(const MOVE_TE* moves, const int* proofs, int n);
+  int _PnSum(const MOVE_TE* moves, const int* proofs, int n, const int* pending, int m) const;
+  int _DnMin(const MOVE_TE* moves, const int* disproofs, int n, const int* pending, int m) const;
+  static int SelectChild(const int* first, const int* second, int n, int floor,
+                         const MOVE_TE* moves, const int* pending, int m);
+
+  // Depth-first solver over odd depths and the eight budgets.
+  int Tume_Resolve(int attacker, int level);
+  int Tume_NormalResolve(int attacker, int maxDepth, int flag);
+  int Tume_NormalMax(int depth, int* proof, int* disproof, int dropSquare);
+  int Tume_NormalMin(int depth, int* proof, int* disproof, int pawnDrop);
+
+  // One make or unmake of the solvers: the key, then the board.
+  void TumeMake(const MOVE_TE& move, int keepOwner);
+  void TumeUnmake(const MOVE_TE& move, int keepOwner);
   // --- end of mate solvers ---
 
   // --- search ---
