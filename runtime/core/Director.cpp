@@ -304,7 +304,10 @@ void Director::advanceFade(float dt) {
 
 void Director::end() {
   forgetTouches();
-  if (textReceiver_) stopTextInput(textReceiver_);
+  if (TextInputReceiver* receiver = textReceiver_) {
+    stopTextInput(receiver);
+    receiver->onTextInputStopped();
+  }
   if (fade_.incoming) fade_.incoming->release();
   fade_ = Fade();
   touchDispatcher_->setEnabled(true);
@@ -571,7 +574,9 @@ void Director::forgetTouches() {
 
 void Director::startTextInput(TextInputReceiver* receiver, const Rect& area) {
   if (!receiver) return;
+  TextInputReceiver* previous = textReceiver_;
   textReceiver_ = receiver;
+  if (previous && previous != receiver) previous->onTextInputStopped();
   // The candidate window goes just below the box, as in any desktop text field.
   Vec2 topLeft = convertDesignToWindow({area.getMinX(), area.getMaxY()});
   Vec2 bottomRight = convertDesignToWindow({area.getMaxX(), area.getMinY()});
