@@ -98,6 +98,9 @@ class Director {
   void startAnimation();
   bool isAnimating() const { return animating_; }
   uint64_t getTotalFrames() const { return totalFrames_; }
+  // The frame being run (every step counts, from 1), or between frames the last one run: what
+  // happens in frame N and waits for "the next frame" waits for a number above N.
+  uint64_t getFrameNumber() const { return stepCount_; }
 
   // Draws the current scene again without advancing time and writes it as PNG.
   bool saveScreenshot(const std::string& pngPath);
