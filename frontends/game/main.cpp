@@ -17,6 +17,8 @@
 #include "platform/NativeEntry.h"
 #include "runtime/core/Director.h"
 #include "runtime/files/FileUtils.h"
+#include "runtime/java/DesktopJavaSide.h"
+#include "runtime/store/UserDefaults.h"
 
 namespace {
 
@@ -27,18 +29,20 @@ struct Options {
   bool stats = false;
   bool debug = false;
   int width = 0, height = 0;  // 0: fit the desktop
+  std::string dataDir;        // empty: the user's data directory
 };
 
 void usage() {
   std::fprintf(
       stderr,
       "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
-      "              [--debug]\n"
+      "              [--data-dir DIR] [--debug]\n"
       "  --frames N          run N frames of 1/60 s and quit\n"
       "  --screenshot FILE   after the frames, write the last frame as PNG\n"
       "  --window WxH        open the window at this size (the design is letterboxed)\n"
       "  --fullscreen        start full screen (F11 or Alt+Enter toggles)\n"
       "  --stats             frame statistics in the title bar\n"
+      "  --data-dir DIR      keep the settings and progress in DIR instead of the user's own\n"
       "  --debug             start at the debug menu, which reaches every screen\n");
 }
 
@@ -67,6 +71,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.stats = true;
     } else if (arg == "--debug") {
       options.debug = true;
+    } else if (arg == "--data-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      options.dataDir = argv[++i];
     } else {
       return false;
     }
@@ -112,6 +118,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool headless = options.frames >= 0;
+  if (!options.dataDir.empty()) {
+    // Before anything opens the store: a run with its own folder never touches the player's.
+    rt::UserDefaults::setDirectory(options.dataDir);
+    rt::UserDefaults* store = rt::UserDefaults::getInstance();
+    if (!store->persistent()) {
+      std::fprintf(stderr, "syougi: cannot keep settings in %s\n", options.dataDir.c_str());
+      return 2;
+    }
+    LogLine("syougi: settings in %s", store->filePath().c_str());
+  }
   if (!initVideo(headless)) return 1;
 
   rt::Director* director = rt::Director::getInstance();
@@ -132,6 +148,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   setWindowIcon(director->getWindow());
+  // Adverts, leaderboard and name checks: the desktop's stand-ins for the phone's Java side.
+  rt::DesktopJavaSide::install();
 
   int width = 0, height = 0;
   SDL_GetWindowSize(director->getWindow(), &width, &height);
