@@ -8,6 +8,7 @@ int RunPerft(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunShow(int argc, char** argv);
 int RunBook(int argc, char** argv);
+int RunMate(int argc, char** argv);
 
 namespace {
 
@@ -33,6 +34,20 @@ constexpr Command kCommands[] = {
     {"book", RunBook,
      "book [--files a.kif,b.kif] [SFEN | startpos [moves ...] | moves ...]\n"
      "  Prints the opening book's move for the position in USI notation, or none."},
+    {"mate", RunMate,
+     "mate [--nodes N] [--level L] [--start] POSITION\n"
+     "  Solves a mate by checks for the side to move. POSITION is an SFEN, startpos\n"
+     "  [moves ...], or a KIF or CSA file: its final position, or with --start its first.\n"
+     "  The last line is the mating line in USI moves (exit 0), nomate (exit 1) or\n"
+     "  unknown (exit 3); nodes, time and nodes/s go to stderr. Every line printed is\n"
+     "  rebuilt move by move and each legal reply of the defender is answered.\n"
+     "  --nodes N   node budget of the proof-number search (default 3000000)\n"
+     "  --level L   run the solver of level L instead: 0 no budget, 1 70000 nodes,\n"
+     "              2 20000, 3 3000, 4-7 the shortest mate up to 3, 5, 7, 9 plies,\n"
+     "              8 nothing\n"
+     "  The checks tried leave out king moves that uncover check and non-promoting\n"
+     "  pawn, bishop and rook moves, so nomate means no mate among the other checks;\n"
+     "  it is printed only when the refutation used no depth, repetition or budget cut."},
 };
 
 const Command* Find(const char* name) {

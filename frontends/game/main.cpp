@@ -13,6 +13,8 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Director.h"
 #include "runtime/files/FileUtils.h"
+#include "runtime/java/DesktopJavaSide.h"
+#include "runtime/store/UserDefaults.h"
 
 namespace {
 
@@ -22,17 +24,20 @@ struct Options {
   bool fullscreen = false;
   bool stats = false;
   int width = 0, height = 0;  // 0: fit the desktop
+  std::string dataDir;        // empty: the user's data directory
 };
 
 void usage() {
   std::fprintf(
       stderr,
       "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
+      "              [--data-dir DIR]\n"
       "  --frames N          run N frames of 1/60 s and quit\n"
       "  --screenshot FILE   after the frames, write the last frame as PNG\n"
       "  --window WxH        open the window at this size (the design is letterboxed)\n"
       "  --fullscreen        start full screen (F11 or Alt+Enter toggles)\n"
-      "  --stats             frame statistics in the title bar\n");
+      "  --stats             frame statistics in the title bar\n"
+      "  --data-dir DIR      keep the settings and progress in DIR instead of the user's own\n");
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -58,6 +63,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.fullscreen = true;
     } else if (arg == "--stats") {
       options.stats = true;
+    } else if (arg == "--data-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      options.dataDir = argv[++i];
     } else {
       return false;
     }
@@ -73,6 +80,8 @@ class GameApplication : public rt::Application {
   bool applicationDidFinishLaunching() override {
     rt::FileUtils* files = rt::FileUtils::getInstance();
     for (const char* folder : {"sound", "syougi", "ui"}) files->addSearchPath(folder);
+    // Adverts, leaderboard and name checks: the desktop's stand-ins for the phone's Java side.
+    rt::DesktopJavaSide::install();
     rt::Director* director = rt::Director::getInstance();
     director->setDisplayStats(options_.stats);
     director->setAnimationInterval(1.0 / 60);
@@ -109,6 +118,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool headless = options.frames >= 0;
+  if (!options.dataDir.empty()) {
+    // Before anything opens the store: a run with its own folder never touches the player's.
+    rt::UserDefaults::setDirectory(options.dataDir);
+    rt::UserDefaults* store = rt::UserDefaults::getInstance();
+    if (!store->persistent()) {
+      std::fprintf(stderr, "syougi: cannot keep settings in %s\n", options.dataDir.c_str());
+      return 2;
+    }
+    LogLine("syougi: settings in %s", store->filePath().c_str());
+  }
   if (!initVideo(headless)) return 1;
 
   rt::Director* director = rt::Director::getInstance();

@@ -14,6 +14,7 @@ int s_SerchNumber[32] = {0};
 
 SyoThink::SyoThink() {
   Init();
+  ValueInit();
   ThreadThink_Init();
 }
 
@@ -34,6 +35,7 @@ void SyoThink::Clear() {
   firstBestSet[0] = firstBestSet[1] = 0;
   ply = 0;
   nodeCount = 0;
+  TumeWorkClear();
 }
 
 void SyoThink::ThinkClearWork() {
@@ -45,7 +47,10 @@ void SyoThink::ThinkClearWork() {
   std::memset(pathMove, 0, sizeof(pathMove));
   KikiCreate();
   if (hashLink) hashLink->HashEntryMake();
+  Prob_LogInit();
   ClearBestMove();
+  Progress_Reset();
+  Value_Create();
   researchCount = 0;
 }
 
@@ -62,9 +67,6 @@ void SyoThink::SetOpeningBook(const char* list) {
 }
 
 int SyoThink::OpeningBook() { return 0; }
-
-void SyoThink::KomaValue_Move(const MOVE_TE& /*move*/) {}
-void SyoThink::KomaValue_ReMove(const MOVE_TE& /*move*/) {}
 
 int SyoThink::CreateRandamMove(MOVE_TE* move) {
   // Drawing a piece and a square until something fits never ends for a side without a move,

@@ -3,9 +3,9 @@
 // before every search, plus the work areas the searches run in. Everything is a fixed member,
 // so a search allocates nothing; the object itself is large and lives on the heap.
 //
-// The material and table terms of the evaluation are kept in step by KomaValue_Move and
-// KomaValue_ReMove around every make and unmake. Until the evaluation exists they keep nothing
-// (the search board has no evaluation state yet), and nothing here scores a position.
+// The evaluation lives here too: KomaValue_Move and KomaValue_ReMove, run right after every make
+// and every unmake, keep material, piece-square sums, king safety and opening shape in step,
+// so a leaf costs a few additions and one scan for a capture threat (NodeValue).
 
 #include <atomic>
 #include <cstdint>
@@ -57,7 +57,8 @@ class SyoThink : public SyoBan {
   // Empties the per-search work: move lists, killer and first-best moves, the path.
   void Clear();
   // Prepares a search from the current position: counters and path cleared, attack maps and
-  // the position key rebuilt from scratch, the best-move record emptied.
+  // the position key rebuilt from scratch, the best-move record emptied, the game phase and
+  // every evaluation term computed afresh.
   void ThinkClearWork();
   // Empties the history stack; bit 0 also empties the mate table. The transposition table
   // survives between moves on purpose.
@@ -72,14 +73,153 @@ class SyoThink : public SyoBan {
   void ThreadThink_Init() {}
   void ThreadThink_ClearWork() {}
 
-  // Incremental evaluation terms, kept by the evaluation; no terms exist yet.
+  // --- evaluation ---
+  // Values are told from player 0's side, a pawn worth 100. Every term is computed from scratch
+  // at the root of a search (Value_Create) and then kept in step by KomaValue_Move and
+  // KomaValue_ReMove around every make and unmake.
+  static constexpr int SAFE_STACK_MAX = 16;  // safety pairs saved, one per move made on the root
+  unsigned char ouPosRoot[2];  // king squares at the root: the pawn/lance/knight tables
+  unsigned char ouPosNow[2];   // king squares now: the silver-to-rook tables
+  int tableValueLow[2];        // piece-square sums of pawns, lances, knights
+  int tableValueHigh[2];       // piece-square sums of silvers, golds, bishops, rooks
+  int safeValue[2];            // king safety, each in its own side's favour
+  int safeValueStack[SAFE_STACK_MAX][2];
+  int firstValueStack[SAFE_STACK_MAX][2];  // opening shapes saved beside the safety pairs
+  int safeValueStackCount;
+  int komaValue[2];    // material, hands and kings included
+  int firstValue[2];   // opening shape; [0] in player 0's sign, [1] stored negated
+  int fallValue[2];    // opening plan, each in its own side's sign
+  int fallStyle = -1;  // the computer's opening plan for this game, -1 for none
+  int prob_cnt[32];    // how often each probability rule fired, never read back
+
+  // Keeps the plan within -1..9.
+  void SetFallStyle(int style);
+
+  // Material and piece-square terms.
+  void ValueInit();
+  int Value_Create();
+  void KomaValue_Reset();
   void KomaValue_Move(const MOVE_TE& move);
   void KomaValue_ReMove(const MOVE_TE& move);
+  int TableValue_GetTable(int code, int sq, int side) const;
+  void TableValue_Add(int code, int sq);
+  void TableValue_Pull(int code, int sq);
+  void TableValue_ReCalc(int king0, int king1);
+  void TableValue_Reset();
+  void TableValue_Move(const MOVE_TE& move);
+  void TableValue_ReMove(const MOVE_TE& move);
+  int TableValue_GetNodeValue(int side) const;
+  int Battle_Light(int sq, int side) const;
+  int BattleValueLight(int side) const;
+  int KomaSimpleValue(int side) const;
+  // The leaf value for `side` to move; alpha and beta do not change it.
+  int NodeValue(int side, int alpha, int beta) const;
 
-  // --- evaluation ---
+  // Opening plans.
+  int FallTable_GetTableValue(int code, int sq) const;
+  void FallTable_Reset();
+  void FallTable_Move(const MOVE_TE& move);
+  void FallTable_ReMove(const MOVE_TE& move);
+  int FallTable_GetValue(int side) const { return fallValue[side & 1]; }
+  int FallCalc(const MOVE_TE& move, int side, int atPly);
+
+  // King safety, game phase, opening shape and bad shapes.
+  int Safe_Calc(int kingSq, int player);
+  int Safe_Value(int player) const { return safeValue[player & 1]; }
+  void Safe_ReCalcCheck(int from, int to, int code);
+  void SafeValue_StackPush();
+  void SafeValue_StackPop();
+  int SafeValue_Reset();
+  void Progress_Reset();
+  void SetProgressLevel(int level);
+  int Progress_GetValue() const { return progressLevel; }
+  void First_Value(int player);
+  void First_Reset();
+  void First_Check(const MOVE_TE& move);
+  // The opening shapes saved by the last SafeValue_StackPush, taken back with it.
+  void First_Restore();
+  int BadStile(const MOVE_TE& move) const;
+
+  // Realization probability of a move, read before it is made.
+  uint32_t Prob_GetFlag(const MOVE_TE& move, int prevTo, int withAttacks) const;
+  uint32_t Prob_CheckKiki(int player, int sq, int code, int isDrop) const;
+  // The batch size the search passes last does not change the cost.
+  float Prob_GetValue(uint32_t flags, const MOVE_TE& move, int batch = 0);
+  void Prob_LogInit();
   // --- end of evaluation ---
 
   // --- mate solvers ---
+  // Proof and disproof numbers run from 0 to TUME_INF, which stands for infinity. Sums of
+  // finite numbers stop one below it, so only a true infinity reads as one.
+  static constexpr int TUME_INF = 16380;
+  static constexpr int TUME_FINITE_MAX = TUME_INF - 1;
+  static constexpr int TUME_DEPTH_MAX = 32;    // work areas, one set per depth
+  static constexpr int TUME_MOVE_MAX = 256;    // moves one node's list may hold
+  static constexpr int TUME_PDS_DEPTH = 18;    // attacker nodes this deep count as refuted
+
+  int tumeAttacker = 0;
+  int tumeDefender = 1;
+  int tumeDepth = 0;
+  int64_t tumeNodeCount = 0;
+  int64_t tumeNodeLimit = -1;  // -1: no limit
+  unsigned char tumeAbort = 0;
+  // Set when a node of this solve was refuted by a cut rather than by the rules: the depth
+  // limit, a repetition or a dominated position on the line, or a stop. A disproof that used
+  // one proves nothing.
+  unsigned char tumeCut = 0;
+  // Escapes the last escape generation left out because the table knows they are mated:
+  // a defender whose every escape is so is mated, also after a pawn drop.
+  int tumeEscapeMated = 0;
+  MOVE_TE tumeMoveWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
+  int tumePnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
+  int tumeDnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
+  // Escape work: interposition targets of the current check and the marks that keep each
+  // target and each drop square once.
+  unsigned char tumeTargetWork[96];
+  unsigned char tumeSquareMark[256];
+  unsigned char tumeDropMark[TUME_DEPTH_MAX][256];
+
+  void SetAttacker(int p) {
+    tumeAttacker = p;
+    tumeDefender = 1 - p;
+  }
+  // Empties the mate lists and the escape work.
+  void TumeWorkClear();
+
+  int Tume_ResolvePDS(int attacker, int64_t nodeLimit, int timeLimit, int verbose);
+  int Tume_PDSMax(int* proof, int* disproof, int dropSquare);
+  int Tume_PDSMin(int* proof, int* disproof, int pawnDrop);
+  int MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs);
+  int MoveEscapeGenerater(MOVE_TE* moves, int* proofs, int* disproofs, int keepRefuted);
+  int IsSetTume(const MOVE_TE& move, int* proof, int* disproof);
+  int IsSetEscape(const MOVE_TE& move, int* proof, int* disproof);
+  // The defender's board moves (not the king's) onto one square, appended after the n moves
+  // already listed; returns the new count, or -1 for a known refutation.
+  int move_regist(int square, MOVE_TE* moves, int* proofs, int* disproofs, int* n,
+                  int keepRefuted);
+  void CheckTargetPos(int king, unsigned char* squares, int* count, int* dropFlag);
+  int CheckMyTumi(const MOVE_TE& move, int attacker) const;
+  static bool compute_value2(int code) {
+    return (code & 0x1F) == KYO || (code & 0x07) == 6 || (code & 0x07) == 7;
+  }
+  static bool compute_value(int code) { return compute_value2(code); }
+  static int PDnMin(const int* numbers, int n);
+  static int PDnSum(const int* numbers, int n);
+  int PnSum(const MOVE_TE* moves, const int* proofs, int n);
+  int _PnSum(const MOVE_TE* moves, const int* proofs, int n, const int* pending, int m) const;
+  int _DnMin(const MOVE_TE* moves, const int* disproofs, int n, const int* pending, int m) const;
+  static int SelectChild(const int* first, const int* second, int n, int floor,
+                         const MOVE_TE* moves, const int* pending, int m);
+
+  // Depth-first solver over odd depths and the eight budgets.
+  int Tume_Resolve(int attacker, int level);
+  int Tume_NormalResolve(int attacker, int maxDepth, int flag);
+  int Tume_NormalMax(int depth, int* proof, int* disproof, int dropSquare);
+  int Tume_NormalMin(int depth, int* proof, int* disproof, int pawnDrop);
+
+  // One make or unmake of the solvers: the key, then the board.
+  void TumeMake(const MOVE_TE& move, int keepOwner);
+  void TumeUnmake(const MOVE_TE& move, int keepOwner);
   // --- end of mate solvers ---
 
   // --- search ---

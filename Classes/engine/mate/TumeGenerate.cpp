@@ -1,0 +1,334 @@
+// The two move generators of the mate solvers: the attacker's checks and the defender's
+// escapes, each move paired with the proof and disproof numbers the mate table already knows
+// for the position after it.
+
+#include <cstring>
+
+#include "base/Log.h"
+#include "engine/hash/SyoHash.h"
+#include "engine/mate/TumeBoard.h"
+#include "engine/search/SyoThink.h"
+
+using tume::AttackedAfter;
+using tume::KingSquare;
+using tume::Reaches;
+
+namespace {
+
+constexpr int kInf = SyoThink::TUME_INF;
+
+// Appends a move with its numbers, or refuses when the list is full: the solve then stops
+// (the caller's numbers stay undecided) instead of writing past the work area.
+bool Append(SyoThink* t, MOVE_TE* moves, int* proofs, int* disproofs, int* n, const MOVE_TE& m,
+            int p, int d) {
+  if (*n >= SyoThink::TUME_MOVE_MAX) {
+    if (!t->tumeAbort)
+      LogLine("mate search: more than %d moves at one node; the solve stops undecided",
+              SyoThink::TUME_MOVE_MAX);
+    t->tumeAbort = 1;
+    return false;
+  }
+  moves[*n] = m;
+  proofs[*n] = p;
+  disproofs[*n] = d;
+  ++*n;
+  return true;
+}
+
+// Pawns, bishops and rooks always promote when they may: declining never gives a check the
+// promoted piece could not.
+int CheckPromotion(int code, int from, int to) {
+  int r = SyoBan::IsNari(code, from, to);
+  const int base = code & 0x1F;
+  if (r == 1 && (base == FU || base == KAKU || base == HI)) r = 2;
+  return r;
+}
+
+}  // namespace
+
+void SyoThink::TumeMake(const MOVE_TE& move, int keepOwner) {
+  hashLink->Hash_Move(&move, keepOwner, nullptr);
+  Move(move, keepOwner);
+}
+
+void SyoThink::TumeUnmake(const MOVE_TE& move, int keepOwner) {
+  ReMove(move, keepOwner);
+  hashLink->Hash_ReMove(&move, keepOwner, nullptr);
+}
+
+int SyoThink::CheckMyTumi(const MOVE_TE& move, int attacker) const {
+  const int defender = 1 - attacker;
+  const int kingIndex = ouIndex[defender] & 0x3F;
+  const int king = move.index == kingIndex ? move.to : KingSquare(*this, defender);
+  if (king < 0) return 0;
+  return AttackedAfter(*this, king, attacker, move) ? 1 : 0;
+}
+
+int SyoThink::IsSetTume(const MOVE_TE& move, int* proof, int* disproof) {
+  SyoHash* h = hashLink;
+  h->Hash_Move(&move, 0, nullptr);
+  int ep = 1, ed = 1;
+  const int exact = h->Hash_TumeExist(tumeAttacker, tumeDefender, &ep, &ed);
+  int verdict = 1;
+  *proof = 1;
+  *disproof = 1;
+  if (exact == TUME_PROVED) {
+    verdict = -1;
+  } else if (exact == TUME_DISPROVED) {
+    verdict = 0;
+  } else {
+    int np = 1, nd = 1;
+    const int near = h->Hash_NearTumeExist(tumeAttacker, tumeDefender, &np, &nd);
+    if (near == TUME_PROVED || near == TUME_DISPROVED) {
+      verdict = near == TUME_PROVED ? -1 : 0;
+      *proof = np;
+      *disproof = nd;
+    } else if (exact == TUME_UNKNOWN) {
+      *proof = ep;
+      *disproof = ed;
+    }
+  }
+  h->Hash_ReMove(&move, 0, nullptr);
+  return verdict;
+}
+
+int SyoThink::IsSetEscape(const MOVE_TE& move, int* proof, int* disproof) {
+  SyoHash* h = hashLink;
+  h->Hash_Move(&move, 0, nullptr);
+  int ep = 1, ed = 1;
+  const int exact = h->Hash_TumeExist(tumeAttacker, tumeAttacker, &ep, &ed);
+  int verdict = 1;
+  *proof = 1;
+  *disproof = 1;
+  if (exact == TUME_PROVED) {
+    verdict = 0;
+  } else if (exact == TUME_DISPROVED) {
+    verdict = -1;
+  } else if (exact == TUME_UNKNOWN) {
+    int np = 1, nd = 1;
+    const int near = h->Hash_NearTumeExist(tumeAttacker, tumeAttacker, &np, &nd);
+    if (near == TUME_PROVED || near == TUME_DISPROVED) {
+      verdict = near == TUME_PROVED ? 0 : -1;
+      *proof = np;
+      *disproof = nd;
+    } else {
+      *proof = ep;
+      *disproof = ed;
+    }
+  }
+  h->Hash_ReMove(&move, 0, nullptr);
+  return verdict;
+}
+
+int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
+  const int A = tumeAttacker, D = tumeDefender;
+  const int K = KingSquare(*this, D);
+  if (K < 0) return 0;
+  const int AK = KingSquare(*this, A);
+  const bool attackerInCheck = AK >= 0 && kikiNum[D][AK] > 0;
+  int n = 0;
+  unsigned char dest[64];
+  MOVE_TE m;
+
+  // Returns -1 when the move is a known mate (written into moves[0]), else 0; a move is kept
+  // when it checks (asked exactly when `exact`), leaves the attacker's king safe and the
+  // table does not know it fails.
+  auto consider = [&](int i, int to, int nari, bool exact, bool pinRisk) -> int {
+    m = g_ZeroMove;
+    SetMoveTe(&m, i, to, nari);
+    if (exact && !AttackedAfter(*this, K, A, m)) return 0;
+    if (AK >= 0 && (pinRisk || attackerInCheck) && AttackedAfter(*this, AK, D, m)) return 0;
+    int p, d;
+    const int verdict = IsSetTume(m, &p, &d);
+    if (verdict == -1) {
+      moves[0] = m;
+      return -1;
+    }
+    if (verdict == 1) Append(this, moves, proofs, disproofs, &n, m, p, d);
+    return 0;
+  };
+
+  bool handDone[64] = {};
+  for (int i = 3; i <= 40 && !tumeAbort; ++i) {
+    const int pos = komaPos[i];
+    if (pos == KOMA_POS_NONE) continue;
+    const int code = komaType[i] & 0x3F;
+    if (((code >> 5) & 1) != A || (code & 0x0F) == ISHI) continue;
+    if (Uty_IsBanIn(pos)) {
+      bool onLine = false, pinRisk = false;
+      for (int k = 0; k < kikiNum[A][pos] && !onLine; ++k)
+        onLine = compute_value2(kikiType[A][pos][k]);
+      for (int k = 0; k < kikiNum[D][pos] && !pinRisk; ++k)
+        pinRisk = compute_value2(kikiType[D][pos][k]);
+      const int count = MoveGenerater(code, pos, dest);
+      for (int k = 0; k < count; ++k) {
+        const int T = dest[k];
+        const int r = CheckPromotion(code, pos, T);
+        if (T == K) {
+          moves[0] = g_ZeroMove;
+          SetMoveTe(&moves[0], i, T, r != 0 ? 1 : 0);
+          return -1;
+        }
+        if (!onLine) {
+          if (r != 2 && Reaches(*this, code, T, K, pos) && consider(i, T, 0, false, pinRisk) < 0)
+            return -1;
+          if (r != 0 && Reaches(*this, code | NARI_BIT, T, K, pos) &&
+              consider(i, T, 1, false, pinRisk) < 0)
+            return -1;
+        } else {
+          if (r != 0 && consider(i, T, 1, true, pinRisk) < 0) return -1;
+          if (r != 2 && consider(i, T, 0, true, pinRisk) < 0) return -1;
+        }
+      }
+      continue;
+    }
+    // In hand: the squares from which a piece of this kind would attack the king are those a
+    // piece of the same kind and the defender's colour reaches from the king's square.
+    if (handDone[code]) continue;
+    handDone[code] = true;
+    const int mirror = (code & 0x0F) | (D ? UPPER_BIT : 0);
+    const int count = MoveGenerater(mirror, K, dest);
+    for (int k = 0; k < count; ++k) {
+      const int T = dest[k];
+      if (ban[T] != 0 || !IsMoveArea(code, T) || IsNifu(code, T)) continue;
+      // Pawn drops are refused here only by the two-pawn and dead-square rules: a drop that
+      // mates is refused where the defender has no escape, and one that another defender can
+      // take is a check like any other.
+      if (consider(i, T, 0, false, false) < 0) return -1;
+    }
+  }
+  return n;
+}
+
+void SyoThink::CheckTargetPos(int king, unsigned char* squares, int* count, int* dropFlag) {
+  const int A = tumeAttacker;
+  const int c = kikiNum[A][king];
+  bool allSliders = true, anySlider = false;
+  for (int k = 0; k < c; ++k) {
+    const bool s = compute_value2(kikiType[A][king][k]);
+    allSliders = allSliders && s;
+    anySlider = anySlider || s;
+  }
+  *count = 0;
+  *dropFlag = 0;
+  if (c >= 2 && !anySlider) return;  // a double check by stepping pieces: only the king moves
+  const bool interpose = c == 1 || allSliders;
+  std::memset(tumeSquareMark, 0, sizeof tumeSquareMark);
+  auto add = [&](int sq) {
+    if (tumeSquareMark[sq] || *count >= static_cast<int>(sizeof tumeTargetWork)) return;
+    tumeSquareMark[sq] = 1;
+    squares[(*count)++] = static_cast<unsigned char>(sq);
+  };
+  unsigned char dest[64];
+  for (int k = 0; k < c; ++k) {
+    const int from = kikiPos[A][king][k];
+    const int code = kikiType[A][king][k];
+    add(from);
+    if (!interpose || !compute_value2(code)) continue;
+    if ((code & 0x1F) == KYO) {
+      const int n = MoveGenerater(code, from, dest);
+      for (int j = 0; j < n; ++j)
+        if (dest[j] != king) add(dest[j]);
+    } else {
+      const int dir = GetAddDir(from, king);
+      for (int t = from + dir; t != king && Uty_IsBanIn(t); t += dir) add(t);
+    }
+    *dropFlag = 1;
+  }
+}
+
+int SyoThink::MoveEscapeGenerater(MOVE_TE* moves, int* proofs, int* disproofs, int keepRefuted) {
+  const int A = tumeAttacker, D = tumeDefender;
+  tumeEscapeMated = 0;
+  const int K = KingSquare(*this, D);
+  if (K < 0 || kikiNum[A][K] == 0 || !IsAttacked(K, A)) return -1;
+  int n = 0;
+  unsigned char dest[64];
+  MOVE_TE m;
+
+  // 1 kept or left out, -1 when the move refutes the check and refutations end the list.
+  auto offer = [&](const MOVE_TE& move) -> int {
+    int p, d;
+    const int verdict = IsSetEscape(move, &p, &d);
+    if (verdict == 0) {
+      ++tumeEscapeMated;
+      return 1;
+    }
+    if (verdict == -1 && !keepRefuted) return -1;
+    Append(this, moves, proofs, disproofs, &n, move, p, d);
+    return 1;
+  };
+
+  // The king steps to squares the attacker does not cover (x-ray behind the king included).
+  const int kingIndex = ouIndex[D] & 0x3F;
+  const int kingCode = komaType[kingIndex] & 0x3F;
+  const int steps = MoveGenerater(kingCode, K, dest);
+  for (int k = 0; k < steps; ++k) {
+    if (kikiNum[A][dest[k]] != 0) continue;
+    m = g_ZeroMove;
+    SetMoveTe(&m, kingIndex, dest[k], 0);
+    if (offer(m) < 0) return -1;
+  }
+
+  int targets = 0, dropFlag = 0;
+  CheckTargetPos(K, tumeTargetWork, &targets, &dropFlag);
+  for (int x = 0; x < targets && !tumeAbort; ++x) {
+    const int r = move_regist(tumeTargetWork[x], moves, proofs, disproofs, &n, keepRefuted);
+    if (r < 0) return -1;
+    if (x != 0 || !dropFlag) continue;
+    // Drops interpose once, from the first target on: each kind in hand on every empty target
+    // the defender already covers (elsewhere the attacker takes the piece for nothing).
+    bool kindDone[64] = {};
+    for (int i = 40; i >= 3; --i) {
+      const int pos = komaPos[i];
+      if (pos == KOMA_POS_NONE || Uty_IsBanIn(pos)) continue;
+      const int code = komaType[i] & 0x3F;
+      if (((code >> 5) & 1) != D || (code & 0x0F) == ISHI || kindDone[code]) continue;
+      kindDone[code] = true;
+      for (int y = 0; y < targets; ++y) {
+        const int X = tumeTargetWork[y];
+        if (ban[X] != 0 || kikiNum[D][X] == 0 || !IsPut(code, X)) continue;
+        m = g_ZeroMove;
+        SetMoveTe(&m, i, X, 0);
+        if (CheckMyTumi(m, A)) continue;
+        if (offer(m) < 0) return -1;
+      }
+    }
+  }
+  return n;
+}
+
+// The defender's board moves other than the king's onto one target square.
+int SyoThink::move_regist(int square, MOVE_TE* moves, int* proofs, int* disproofs, int* n,
+                          int keepRefuted) {
+  const int A = tumeAttacker, D = tumeDefender;
+  unsigned char seen[KIKI_LIST_MAX];
+  int seenCount = 0;
+  for (int k = 0; k < kikiNum[D][square]; ++k) {
+    const int from = kikiPos[D][square][k];
+    const int code = kikiType[D][square][k];
+    if (ban[from] != code || (code & 0x0F) == OU) continue;
+    if (!Reaches(*this, code, from, square, -1)) continue;  // an x-ray entry
+    bool dup = false;
+    for (int j = 0; j < seenCount && !dup; ++j) dup = seen[j] == from;
+    if (dup) continue;
+    seen[seenCount++] = static_cast<unsigned char>(from);
+    const int i = static_cast<int>(banInfo[from] & 0xFF);
+    const int r = IsNari2(code, from, square);
+    for (int promote = 1; promote >= 0; --promote) {
+      if (promote ? r == 0 : r == 2) continue;
+      MOVE_TE m = g_ZeroMove;
+      SetMoveTe(&m, i, square, promote);
+      if (CheckMyTumi(m, A)) continue;
+      int p, d;
+      const int verdict = IsSetEscape(m, &p, &d);
+      if (verdict == 0) {
+        ++tumeEscapeMated;
+        continue;
+      }
+      if (verdict == -1 && !keepRefuted) return -1;
+      Append(this, moves, proofs, disproofs, n, m, p, d);
+    }
+  }
+  return *n;
+}

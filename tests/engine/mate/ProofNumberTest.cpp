@@ -1,0 +1,157 @@
+// The proof-number mate search: its numbers, its rule cases, and the shared problems solved
+// and checked by replay.
+
+#include "MateFixture.h"
+
+namespace {
+
+constexpr int kInf = SyoThink::TUME_INF;
+
+TEST(TumeNumbers, FiniteSumsStopBelowInfinityAndOnlyAnInfiniteTermMakesInfinity) {
+  const int many[3] = {9000, 9000, 9000};
+  EXPECT_EQ(SyoThink::PDnSum(many, 3), kInf - 1);
+  const int withInf[3] = {1, kInf, 2};
+  EXPECT_EQ(SyoThink::PDnSum(withInf, 3), kInf);
+  const int none[1] = {0};
+  EXPECT_EQ(SyoThink::PDnSum(none, 0), 0);
+  EXPECT_EQ(SyoThink::PDnMin(none, 0), kInf);
+  const int mixed[3] = {7, 3, 5};
+  EXPECT_EQ(SyoThink::PDnMin(mixed, 3), 3);
+}
+
+// A defender node whose escapes are each costly but finite: the sum of their proofs must not
+// read as infinite (that would record a false "no mate"), and the attacker-side children of
+// such sums must stay selectable.
+TEST_F(MateFixture, ADefenderWithManyCostlyEscapesStaysUndecidedAndSelectable) {
+  LayOut("4k4/9/4P4/9/9/9/9/9/4K4 b G 1");
+  board->SetAttacker(0);
+  MOVE_TE moves[3] = {};
+  for (int i = 0; i < 3; ++i) moves[i].from = moves[i].to = static_cast<unsigned char>(0x33 + i);
+  const int proofs[3] = {6000, 6000, 6000};
+  EXPECT_EQ(board->PnSum(moves, proofs, 3), kInf - 1);
+  const int pending[1] = {0};
+  EXPECT_EQ(board->_PnSum(moves, proofs, 3, pending, 1), kInf - 1);
+
+  // Each child an attacker node whose disproof sum got large: still finite, so one is chosen.
+  const int childDisproofs[2] = {kInf - 1, kInf - 1};
+  const int childProofs[2] = {3, 2};
+  EXPECT_EQ(SyoThink::SelectChild(childDisproofs, childProofs, 2, 1, moves, pending, 0), 1);
+  const int settled[2] = {kInf, kInf};
+  EXPECT_EQ(SyoThink::SelectChild(settled, childProofs, 2, 1, moves, pending, 0), -1);
+}
+
+TEST(TumeNumbers, SelectChildTakesTheSmallestFirstNumberWithFloorAndTieBreaks) {
+  const int first[4] = {5, 2, 2, 9};
+  const int second[4] = {1, 7, 4, 0};
+  EXPECT_EQ(SyoThink::SelectChild(first, second, 4, 1, nullptr, nullptr, 0), 2);
+  // Below the floor every number counts as the floor: the second number decides.
+  EXPECT_EQ(SyoThink::SelectChild(first, second, 4, 6, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(SyoThink::SelectChild(first, second, 4, 20, nullptr, nullptr, 0), 3);
+}
+
+struct RuleCase {
+  const char* name;
+  const char* sfen;
+  int result;             // of Tume_ResolvePDS
+  const char* firstMove;  // of the verified line, or "" when there is none
+  int length;             // of the verified line
+};
+
+// Cases the shared problems lack.
+const RuleCase kRuleCases[] = {
+    // The pawn drop on 1b is a check the king can neither step from nor take, so the engine's
+    // quick pawn-drop test calls it mate; the gold on 2a takes it, and the knight's
+    // follow-up mates.
+    {"pawn drop taken by a gold", "7gk/9/7S1/7N1/9/9/9/9/9 b P2r2b3g3s3n4l17p 1", 1, "P*1b", 3},
+    // A real pawn-drop mate: the only check is forbidden, so there is no mate.
+    {"pawn-drop mate is no mate", "kn7/9/1G7/9/9/9/9/9/9 b P2r2b3g4s3n4l17p 1", 2, "", 0},
+    // The king can be taken at once: reported as a mate in one by the generator.
+    {"king en prise", "4k4/9/4R4/9/9/9/9/9/9 b r2b4g4s4n4l18p 1", 1, "", 0},
+};
+
+TEST_F(MateFixture, RuleCases) {
+  for (const RuleCase& c : kRuleCases) {
+    SCOPED_TRACE(c.name);
+    const int attacker = LayOut(c.sfen);
+    const BoardPrint before = BoardPrint::Of(*board, *hash);
+    hash->Hash_TumeTblClear();
+    EXPECT_EQ(board->Tume_ResolvePDS(attacker, 100000, -1, 0), c.result);
+    EXPECT_TRUE(BoardPrint::Of(*board, *hash) == before);
+    if (c.firstMove[0] == 0) continue;
+    const MATE_RESULT r = SolveMate(board.get(), attacker, MATE_OPTIONS{});
+    ASSERT_EQ(r.verdict, MATE_FOUND);
+    const auto line = UsiLine(r.line);
+    EXPECT_EQ(line.front(), c.firstMove);
+    EXPECT_EQ(static_cast<int>(line.size()), c.length);
+    EXPECT_EQ(CheckMatingLine(board.get(), attacker, line, 3), "");
+  }
+}
+
+TEST_F(MateFixture, TheQuickPawnDropTestWouldRefuseTheDropThatAGoldTakes) {
+  LayOut("7gk/9/7S1/7N1/9/9/9/9/9 b P2r2b3g3s3n4l17p 1");
+  EXPECT_EQ(board->IsUtifuTume(FU, 0x39), 1);  // 1b
+  EXPECT_EQ(board->IsUtifuTumeExact(FU, 0x39), 0);
+}
+
+TEST_F(MateFixture, ASpentBudgetSettlesNothingAndLeavesTheBoardAsItWas) {
+  const int attacker = LayOut("ln7/1k2s4/1pp6/p8/9/3L5/9/9/9 b RBGNrb3g3s2n2l15p 1");
+  const BoardPrint before = BoardPrint::Of(*board, *hash);
+  EXPECT_EQ(board->Tume_ResolvePDS(attacker, 50, -1, 0), 3);
+  EXPECT_EQ(board->tumeAbort, 1);
+  EXPECT_LE(board->tumeNodeCount, 50);
+  EXPECT_TRUE(BoardPrint::Of(*board, *hash) == before);
+  // A budget of one node stops at the root itself: still undecided, not "no mate".
+  EXPECT_EQ(board->Tume_ResolvePDS(attacker, 1, -1, 0), 3);
+}
+
+TEST_F(MateFixture, AStopRaisedFromOutsideEndsTheSolveUndecided) {
+  const int attacker = LayOut("ln7/1k2s4/1pp6/p8/9/3L5/9/9/9 b RBGNrb3g3s2n2l15p 1");
+  board->RequestStop();
+  EXPECT_EQ(board->Tume_ResolvePDS(attacker, -1, -1, 0), 3);
+  EXPECT_LE(board->tumeNodeCount, 1);
+  board->ClearStop();
+  EXPECT_EQ(board->Tume_ResolvePDS(attacker, -1, -1, 0), 1);
+}
+
+TEST_F(MateFixture, ASecondSolveAnswersFromTheTable) {
+  const int attacker = LayOut("4k4/9/4P4/9/9/9/9/9/4K4 b G 1");
+  ClearBestTumeMove();
+  ASSERT_EQ(board->Tume_ResolvePDS(attacker, 10000, -1, 0), 1);
+  ClearBestTumeMove();
+  ASSERT_EQ(board->Tume_ResolvePDS(attacker, 10000, -1, 0), 1);
+  EXPECT_EQ(board->tumeNodeCount, 1);
+  MOVE_TE first;
+  GetBestTumeMove(&first, 0);
+  EXPECT_EQ(MoveToUsi(first), "G*5b");
+}
+
+// Every mate row proved at the default budget and its line rebuilt and replayed; short lines
+// also have every other reply mated by brute force. No nomate_within_N row is ever a mate of
+// N plies or fewer.
+TEST_F(MateFixture, SharedProblemsAreProvedAndTheirLinesReplay) {
+  const std::vector<MateProblem> rows = ReadMateProblems();
+  if (rows.empty()) GTEST_SKIP() << "no shared mate problems";
+  EXPECT_EQ(rows.size(), 70u);
+  for (const MateProblem& p : rows) {
+    SCOPED_TRACE(p.sfen);
+    const int attacker = LayOut(p.sfen);
+    const BoardPrint before = BoardPrint::Of(*board, *hash);
+    const MATE_RESULT r = SolveMate(board.get(), attacker, MATE_OPTIONS{});
+    EXPECT_TRUE(BoardPrint::Of(*board, *hash) == before);
+    if (!p.mate) {
+      if (r.verdict == MATE_FOUND) {
+        EXPECT_GT(static_cast<int>(r.line.size()), p.length);
+      }
+      EXPECT_NE(r.verdict, MATE_NONE) << "refutations by checks here would need every cut off";
+    } else {
+      ASSERT_EQ(r.verdict, MATE_FOUND);
+      EXPECT_GE(static_cast<int>(r.line.size()), p.length);
+    }
+    if (r.verdict == MATE_FOUND) {
+      const auto line = UsiLine(r.line);
+      EXPECT_EQ(CheckMatingLine(board.get(), attacker, line, line.size() <= 5 ? 3 : 1), "");
+    }
+  }
+}
+
+}  // namespace
