@@ -1,5 +1,53 @@
 #include "progression/StageInfo.h"
 
+#include <cstdio>
+
+#include "base/Log.h"
+#include "base/Utility.h"
+
+const StageInfo::Stage StageInfo::s_stages[kStageCount] = {
+    {"練習", 0, 9, -1, -1, -1},   {"10級", 0, 0, -1, -1, -1},   {"9級", 0, 1, -1, -1, 100},
+    {"8級", 0, 2, -1, 600, -1},   {"7級", 0, 3, 30, -1, -1},    {"6級", 0, 4, -1, 600, 100},
+    {"5級", 0, 5, 30, -1, 100},   {"4級", 0, 6, 20, -1, 100},   {"3級", 0, 7, 20, -1, 100},
+    {"2級", 0, 8, 20, -1, 100},   {"1級", 0, 9, -1, 300, 100},  {"初段", 0, 9, 10, -1, 100},
+    {"二段", 0, 10, 10, -1, 100}, {"三段", 0, 11, 10, -1, 110}, {"四段", 0, 12, 10, -1, 120},
+    {"五段", 0, 13, 10, -1, 140}, {"六段", 0, 14, 10, -1, 160}, {"七段", 0, 15, 10, -1, 180},
+    {"八段", 0, 16, 10, -1, 200}, {"九段", 0, 17, 10, -1, 200}, {"名人", 0, 18, 10, -1, 200},
+};
+
+namespace {
+const StageInfo::Stage& Row(int stage) {
+  if (stage < 0 || stage >= StageInfo::kStageCount) {
+    LogLine("StageInfo: no stage %d; reading stage 0", stage);
+    stage = 0;
+  }
+  return StageInfo::s_stages[stage];
+}
+}  // namespace
+
+const char* StageInfo::getBtnString(int stage) { return Row(stage).button; }
+int StageInfo::getCPULevel(int stage) { return Row(stage).cpuLevel; }
+int StageInfo::getInitType(int stage) { return Row(stage).initType; }
+int StageInfo::getOneTime(int stage) { return Row(stage).oneTime; }
+int StageInfo::getTotalTime(int stage) { return Row(stage).totalTime; }
+int StageInfo::getMoveCount(int stage) { return Row(stage).moveCount; }
+
+std::string StageInfo::getStageInfo(int stage) {
+  const Stage& row = Row(stage);
+  std::string text = std::string("[条件]\n") + getInitTypeString(row.initType);
+  char line[64];
+  if (row.oneTime > 0) {
+    std::snprintf(line, sizeof line, "\n一手%d秒以内", row.oneTime);
+    text += line;
+  }
+  if (row.totalTime > 0) text += "\n持ち時間 " + ASystem::Utility::sec2String(row.totalTime);
+  if (row.moveCount > 0) {
+    std::snprintf(line, sizeof line, "\n%d手以内", row.moveCount);
+    text += line;
+  }
+  return text;
+}
+
 // Types 10 to 18 remove the same pieces as types 8 down to 0; on the track they are the
 // handicaps given to the player instead of taken by the computer.
 const char* const StageInfo::s_initTypeString[kInitTypeCount + 2] = {

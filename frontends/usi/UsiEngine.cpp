@@ -167,9 +167,16 @@ void UsiEngine::Go(const std::vector<std::string>& words) {
     Say("info string " + error);
     return;
   }
-  if (Thinking()) {
-    Say("info string still thinking: stop comes first");
-    return;
+  {
+    // A search told to stop answers within moments: the next go waits for that answer. One
+    // that was not told is still the GUI's search, and a second go is refused.
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (live_ && !stopping_) {
+      lock.unlock();
+      Say("info string still thinking: stop comes first");
+      return;
+    }
+    changed_.wait(lock, [this] { return !live_; });
   }
   Join();
   SetUp();
@@ -186,6 +193,7 @@ void UsiEngine::Go(const std::vector<std::string>& words) {
     hold_ = !go.mate && (go.infinite || go.ponder);
     pondering_ = !go.mate && go.ponder;
     discard_ = false;
+    stopping_ = false;
     cut_ = false;
     budget_ = budget;
     start_ = Clock::now();
@@ -236,6 +244,7 @@ void UsiEngine::Watch() {
 void UsiEngine::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!live_) return;
+  stopping_ = true;
   hold_ = false;
   pondering_ = false;
   UsiStop();
@@ -260,6 +269,7 @@ void UsiEngine::GameOver() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!live_) return;
   discard_ = true;
+  stopping_ = true;
   hold_ = false;
   pondering_ = false;
   UsiStop();
@@ -271,6 +281,7 @@ int UsiEngine::Quit(int ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (live_) {
       discard_ = true;
+      stopping_ = true;
       hold_ = false;
       pondering_ = false;
       UsiStop();

@@ -70,6 +70,7 @@ class UsiEngine {
   bool finished_ = false;  // the search thread has its answer
   bool hold_ = false;      // go infinite / go ponder: keep the answer until stop or ponderhit
   bool discard_ = false;   // gameover or quit: send nothing
+  bool stopping_ = false;  // stop, gameover or quit has reached the running search
   bool pondering_ = false;
   bool cut_ = false;       // the deadline stopped the search
   long long budget_ = -1;  // ms from go (from ponderhit when pondering), -1 none

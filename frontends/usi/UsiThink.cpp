@@ -8,6 +8,8 @@
 #include "engine/board/Sfen.h"
 #include "engine/game/SyoSys.h"
 #include "engine/hash/SyoHash.h"
+#include "engine/mate/MateLine.h"
+#include "engine/mate/TumeBoard.h"
 #include "engine/record/Kifu.h"
 #include "engine/record/SyoOpening.h"
 #include "engine/search/SyoThink.h"
@@ -93,6 +95,7 @@ void UsiLayOut(const UsiGame& game, const UsiOptions& options) {
   sys->think->ThinkDataClear(1);
   SyoSys::SetCpuLevel(0, options.level);
   SyoSys::SetCpuLevel(1, options.level);
+  sys->think->SetFallStyle(options.openingPlan);
 }
 
 std::string UsiBestMove(const UsiGame& game, const UsiOptions& options, const UsiSay& say) {
@@ -119,8 +122,32 @@ std::string UsiBestMove(const UsiGame& game, const UsiOptions& options, const Us
   return "bestmove " + MoveToUsi(legal[0]);
 }
 
-std::string UsiCheckmate(const UsiGame& /*game*/, const UsiSay& /*say*/) {
-  return "checkmate notimplemented";
+std::string UsiCheckmate(const UsiGame& game, const UsiSay& say) {
+  SyoThink* think = SyoSys::s_pInst->think;
+  const int attacker = game.ToMove();
+  const int king = tume::KingSquare(*think, !attacker);
+  if (king < 0 || think->IsAttacked(king, attacker)) {
+    say(king < 0 ? "info string go mate: the side not to move has no king"
+                 : "info string go mate: the side not to move is in check");
+    return "checkmate timeout";  // no mate problem: nothing to solve
+  }
+  // No node budget: the clock of go mate (or stop) ends the solve.
+  MATE_OPTIONS options;
+  options.nodes = -1;
+  const MATE_RESULT r = SolveMate(think, attacker, options);
+  const long long ms = static_cast<long long>(r.seconds * 1000);
+  say("info time " + std::to_string(ms) + " nodes " + std::to_string(r.nodes) + " nps " +
+      std::to_string(r.seconds > 0 ? static_cast<long long>(r.nodes / r.seconds) : 0));
+  if (r.verdict == MATE_FOUND) {
+    std::string line = "checkmate";
+    for (const MOVE_TE& m : r.line) {
+      line += ' ';
+      line += MoveToUsi(m);
+    }
+    return line;
+  }
+  if (r.verdict == MATE_NONE) return "checkmate nomate";
+  return "checkmate timeout";
 }
 
 void UsiStop() {

@@ -35,8 +35,9 @@ void UsiLayOut(const UsiGame& game, const UsiOptions& options);
 // "bestmove resign".
 std::string UsiBestMove(const UsiGame& game, const UsiOptions& options, const UsiSay& say);
 
-// `go mate` on a laid-out game: "checkmate M...", "checkmate nomate", "checkmate timeout" or
-// "checkmate notimplemented".
+// `go mate` on a laid-out game: "checkmate M..." (a verified line), "checkmate nomate" (refuted
+// without any cut) or "checkmate timeout" (stopped, undecided, or no mate problem at all: the
+// defender in check or without a king).
 std::string UsiCheckmate(const UsiGame& game, const UsiSay& say);
 
 // Raises the search board's stop flag (any thread); UsiClearStop lowers it before a search.

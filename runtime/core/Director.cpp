@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <SDL_image.h>
+
 #include "base/Log.h"
 #include "runtime/actions/ActionManager.h"
 #include "runtime/core/Application.h"
@@ -11,6 +13,7 @@
 #include "runtime/core/Ref.h"
 #include "runtime/core/Scene.h"
 #include "runtime/core/Scheduler.h"
+#include "runtime/files/FileUtils.h"
 #include "runtime/input/TextInput.h"
 #include "runtime/input/TouchDispatcher.h"
 #include "runtime/render/Renderer.h"
@@ -74,6 +77,19 @@ bool Director::openWindow(const WindowOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 160, 284);
+  hasIcon_ = false;
+  if (!options.icon.empty()) {
+    std::string path = FileUtils::getInstance()->findFile(options.icon);
+    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (icon) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+      hasIcon_ = true;
+    } else {
+      LogLine("Director: no window icon: \"%s\" %s", options.icon.c_str(),
+              path.empty() ? "not found" : "unreadable");
+    }
+  }
   sdlRenderer_ =
       SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -304,7 +320,10 @@ void Director::advanceFade(float dt) {
 
 void Director::end() {
   forgetTouches();
-  if (textReceiver_) stopTextInput(textReceiver_);
+  if (TextInputReceiver* receiver = textReceiver_) {
+    stopTextInput(receiver);
+    receiver->onTextInputStopped();
+  }
   if (fade_.incoming) fade_.incoming->release();
   fade_ = Fade();
   touchDispatcher_->setEnabled(true);
@@ -571,7 +590,9 @@ void Director::forgetTouches() {
 
 void Director::startTextInput(TextInputReceiver* receiver, const Rect& area) {
   if (!receiver) return;
+  TextInputReceiver* previous = textReceiver_;
   textReceiver_ = receiver;
+  if (previous && previous != receiver) previous->onTextInputStopped();
   // The candidate window goes just below the box, as in any desktop text field.
   Vec2 topLeft = convertDesignToWindow({area.getMinX(), area.getMaxY()});
   Vec2 bottomRight = convertDesignToWindow({area.getMaxX(), area.getMinY()});

@@ -17,6 +17,8 @@ class TextInputReceiver {
   virtual void onTextEditing(const std::string& /*composition*/, int /*cursor*/) {}
   // Keys that edit rather than type: Backspace, Return, Escape and the like.
   virtual void onTextKey(SDL_Keycode /*key*/) {}
+  // Another receiver took the keyboard, or the director stopped text input.
+  virtual void onTextInputStopped() {}
 };
 
 // Takes mouse-wheel turns over the widget under the pointer (a scrolling list).

@@ -68,7 +68,9 @@ void Renderer::setViewport(const SDL_Rect& letterboxInWindowPixels) {
 
 void Renderer::beginFrame(Color4B clearColor) {
   while (!targets_.empty()) popTarget();
+  clips_.clear();
   SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_RenderSetViewport(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -241,6 +243,7 @@ bool Renderer::pushTarget(Texture& target) {
   }
   target.retain();
   targets_.push_back({&target, previous});
+  applyClip();
   return true;
 }
 
@@ -251,6 +254,45 @@ void Renderer::popTarget() {
   SDL_SetRenderTarget(sdl_, targets_.empty() ? nullptr : targets_.back().texture->sdl());
   if (targets_.empty()) SDL_RenderSetViewport(sdl_, &viewport_);
   top.texture->release();
+  applyClip();
+}
+
+void Renderer::pushClip(const Rect& where) {
+  Vec2 a = designToPixel({where.getMinX(), where.getMaxY()});
+  Vec2 b = designToPixel({where.getMaxX(), where.getMinY()});
+  int x0 = int(std::lround(std::min(a.x, b.x))), y0 = int(std::lround(std::min(a.y, b.y)));
+  int x1 = int(std::lround(std::max(a.x, b.x))), y1 = int(std::lround(std::max(a.y, b.y)));
+  SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
+    if (it->targetDepth != targets_.size()) continue;
+    SDL_Rect inside{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&rect, &it->pixels, &inside)) inside = {0, 0, 0, 0};
+    rect = inside;
+    break;
+  }
+  clips_.push_back({rect, targets_.size()});
+  applyClip();
+}
+
+void Renderer::popClip() {
+  if (clips_.empty()) return;
+  clips_.pop_back();
+  applyClip();
+}
+
+void Renderer::applyClip() {
+  for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
+    if (it->targetDepth != targets_.size()) continue;
+    if (it->pixels.w <= 0 || it->pixels.h <= 0) {
+      // SDL takes an empty rectangle as "no clip": clip to one pixel off the area instead.
+      SDL_Rect nowhere{-2, -2, 1, 1};
+      SDL_RenderSetClipRect(sdl_, &nowhere);
+    } else {
+      SDL_RenderSetClipRect(sdl_, &it->pixels);
+    }
+    return;
+  }
+  SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
 void Renderer::clear(Color4B color) {

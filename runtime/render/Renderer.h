@@ -60,6 +60,12 @@ class Renderer {
   bool pushTarget(Texture& target);
   void popTarget();
   bool hasTarget() const { return !targets_.empty(); }
+  // Limits drawing to `where` (a rectangle in design space, or in the current target's space)
+  // until the matching popClip; clips nest by intersection. A target pushed meanwhile draws
+  // unclipped, and the clip comes back when it is popped.
+  void pushClip(const Rect& where);
+  void popClip();
+
   // Clears the current target (or the design area) to one colour.
   void clear(Color4B color);
 
@@ -83,12 +89,18 @@ class Renderer {
   bool applyBlend(SDL_Texture* texture, BlendFunc blend);
   void applyDrawBlend(BlendFunc blend);
   SDL_Rect currentPixelArea() const;
+  void applyClip();
 
   SDL_Renderer* sdl_;
   Size designSize_;
   SDL_Rect viewport_{0, 0, 0, 0};
   bool inFrame_ = false;
   std::vector<Target> targets_;
+  struct Clip {
+    SDL_Rect pixels;
+    size_t targetDepth;
+  };
+  std::vector<Clip> clips_;
 };
 
 }  // namespace rt

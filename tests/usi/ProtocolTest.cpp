@@ -214,6 +214,24 @@ TEST_F(UsiProtocol, InfiniteHoldsTheAnswerUntilStop) {
   EXPECT_TRUE(Quiet());
 }
 
+// A GUI that sends the next go right behind stop gets both answers, in order.
+TEST_F(UsiProtocol, GoRightAfterStopWaitsForTheStoppedSearch) {
+  usi->Send("position startpos moves 7g7f");
+  usi->Send("go ponder btime 0 wtime 0 byoyomi 1000");
+  EXPECT_TRUE(Quiet());
+  usi->Send("stop");
+  usi->Send("position startpos moves 7g7f 3c3d");
+  usi->Send("go btime 0 wtime 0 byoyomi 1000");
+  bool found = false;
+  std::vector<std::string> first = usi->Until("bestmove", kReply, &found);
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(LegalIn("position startpos moves 7g7f", MoveOf(first.back()))) << first.back();
+  std::vector<std::string> second = usi->Until("bestmove", kReply, &found);
+  ASSERT_TRUE(found);
+  for (const std::string& line : second) EXPECT_EQ(line.find("still thinking"), std::string::npos);
+  EXPECT_TRUE(LegalIn("position startpos moves 7g7f 3c3d", MoveOf(second.back()))) << second.back();
+}
+
 TEST_F(UsiProtocol, PonderEndsWithPonderhitOrStop) {
   const std::string position = "position startpos moves 7g7f 3c3d";
   for (const char* end : {"ponderhit", "stop"}) {

@@ -1,6 +1,8 @@
 // The title screen: a full-screen picture and the four mode buttons of its vertical menu
-// (centred at design y 468, with the "in preparation" notice below at y 288).
+// (centred at design y 468, with the "in preparation" notice below at y 288); and the game's
+// icon "syougi.png", which the window and the desktop entry show.
 #include <cmath>
+#include <vector>
 
 #include "Art.h"
 #include "Canvas.h"
@@ -16,6 +18,37 @@ bool modeButton(Fonts& fonts, const std::string& outDir, const char* name, const
         paintPlate(c, 2, 2, 416, 76, 16, rgb(130, 124, 118), rgb(80, 76, 72), rgb(170, 166, 160));
     if (!paintLabel(c, fonts, text, 32, 210, 38, ready ? rgb(255, 255, 255) : rgb(214, 210, 204))) return false;
     return save(c, outDir, name);
+}
+
+// A corner of the board at an angle's worth of play: a king of the piece side facing a Go
+// stone, on wood with the grid showing. 256 x 256, readable down to the 32 pixels of a panel.
+bool makeIcon(Fonts& fonts, const std::string& outDir) {
+    Canvas c(256, 256);
+    Shape plate = roundedRect(6, 6, 244, 244, 40);
+    c.fill(roundedRect(8, 12, 244, 244, 40), rgb(0, 0, 0, 0.35f));
+    c.fill(plate, [](float x, float y) { return woodGrain(x, y, rgb(238, 194, 118), rgb(204, 148, 74), 9.0f, 7); });
+    for (int i = 1; i < 4; ++i) {
+        c.line(6 + i * 61.0f, 10, 6 + i * 61.0f, 246, 2.4f, rgb(40, 26, 14, 0.8f));
+        c.line(10, 6 + i * 61.0f, 246, 6 + i * 61.0f, 2.4f, rgb(40, 26, 14, 0.8f));
+    }
+    c.fill(ring(plate, 5), rgb(110, 62, 28));
+    // The piece: five-sided, pointing up at the stone's side.
+    std::vector<Point> outline{{96, 70}, {146, 92}, {156, 214}, {36, 214}, {46, 92}};
+    c.fill(convexPolygon({{99, 74}, {150, 96}, {160, 220}, {40, 220}, {50, 96}}), rgb(0, 0, 0, 0.35f));
+    c.fill(convexPolygon(outline), [](float x, float y) {
+        return woodGrain(x * 1.3f, y * 0.7f, rgb(248, 218, 156), rgb(222, 180, 110), 6.0f, 48);
+    });
+    c.fill(ring(convexPolygon(outline), 2.5f), rgb(120, 80, 40));
+    if (!c.text(fonts.at(74), "王", 96, 152, rgb(20, 14, 10))) return false;
+    // The stone, white with a soft highlight.
+    const float cx = 190, cy = 76, r = 46;
+    c.fill(circle(cx + 4, cy + 6, r), rgb(0, 0, 0, 0.4f));
+    c.fill(circle(cx, cy, r), [=](float x, float y) {
+        float d = std::hypot(x - (cx - r * 0.35f), y - (cy - r * 0.35f)) / (r * 1.6f);
+        return mix(rgb(255, 255, 252), rgb(180, 182, 190), std::fmin(1.0f, d));
+    });
+    c.fill(ring(circle(cx, cy, r), 1.5f), rgb(130, 130, 140, 0.9f));
+    return save(c, outDir, "syougi.png");
 }
 }  // namespace
 
@@ -48,7 +81,8 @@ bool makeTitle(Fonts& fonts, const std::string& outDir) {
     if (!save(c, outDir, "title.png")) return false;
 
     // The first item starts battle type 1 (the upper side has the stones), the second type 2.
-    return modeButton(fonts, outDir, "title_btn2.png", "二人対局　上手が碁石", true) &&
+    return makeIcon(fonts, outDir) &&
+           modeButton(fonts, outDir, "title_btn2.png", "二人対局　上手が碁石", true) &&
            modeButton(fonts, outDir, "title_btn1.png", "二人対局　下手が碁石", true) &&
            modeButton(fonts, outDir, "title_btn3_temp.png", "COM対局　上手が碁石", false) &&
            modeButton(fonts, outDir, "title_btn4_temp.png", "COM対局　下手が碁石", false);

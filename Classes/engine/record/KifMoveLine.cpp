@@ -21,8 +21,8 @@ const NAME kPieceNames[] = {
 };
 
 const char* const kEndings[] = {
-    "投了", "中断", "千日手", "詰み", "反則勝ち", "反則負け", "封じ手", "持将棋",
-    "切れ負け", "入玉勝ち", "不戦勝", "不戦敗", "不詰", "勝ち宣言", "時間切れ",
+    "投了",     "中断",     "千日手", "詰み",   "反則勝ち", "反則負け", "封じ手",   "持将棋",
+    "切れ負け", "入玉勝ち", "不戦勝", "不戦敗", "不詰",     "勝ち宣言", "時間切れ",
 };
 
 const char* const kRanks[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
@@ -136,6 +136,11 @@ KIF_LINE_KIND ParseKifMoveLine(std::string_view line, KIF_MOVE_TEXT* out) {
   for (const char* e : kEndings) {
     if (StartsWith(s, e)) {
       out->ending = e;
+      // "  70 投了   ( 0:05/00:12:34)": the time the player spent before resigning.
+      s.remove_prefix(std::strlen(e));
+      SkipSpaces(&s);
+      int seconds = -1;
+      if (!s.empty() && s.front() == '(' && ReadTime(&s, &seconds)) out->seconds = seconds;
       return KIF_LINE_ENDING;
     }
   }
@@ -192,6 +197,7 @@ KIF_LINE_KIND ParseKifMoveLine(std::string_view line, KIF_MOVE_TEXT* out) {
     }
   }
   SkipSpaces(&s);
+  bool timed = false;
   if (!s.empty() && s.front() == '(') {
     std::string_view before = s;
     if (!ReadTime(&s, &out->seconds)) {
@@ -199,14 +205,16 @@ KIF_LINE_KIND ParseKifMoveLine(std::string_view line, KIF_MOVE_TEXT* out) {
       return bad("unreadable time field");
     }
     SkipSpaces(&s);
+    timed = true;
   }
   if (!s.empty() && s.front() == '+') {
     out->variation = true;
     s.remove_prefix(1);
     SkipSpaces(&s);
   }
-  // A comment may follow the move on the same line in a few writers.
-  if (!s.empty() && s.front() != '#' && s.front() != '*' && s.front() != '&') {
+  // A comment may follow the move on the same line in a few writers; after the time, some
+  // write a second time field or notes of their own, which say nothing about the move.
+  if (!timed && !s.empty() && s.front() != '#' && s.front() != '*' && s.front() != '&') {
     return bad("unexpected text after the move");
   }
   if (!out->drop && !out->fromFile && !out->fromRank) {

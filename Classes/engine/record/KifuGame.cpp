@@ -38,65 +38,6 @@ int SetupKifuBoard(const KIFU_GAME& game, SyoBan* board) {
   return board->SetSituation(game.setup) ? 1 : 0;
 }
 
-int CheckKifuSetup(const int setup[SETUP_SIZE], std::string* reason) {
-  int count[9] = {};
-  int kings[2] = {};
-  for (int i = 0; i < 81; ++i) {
-    int code = setup[i];
-    if (code == 0) continue;
-    int kind = code & 0x0F;
-    if (code < 0 || code > 0x3F || (code & 0xC0) || kind < 1 || kind > 8 ||
-        ((code & NARI_BIT) && (kind == KIN || kind == OU))) {
-      *reason = "a square holds something that is not a shogi piece";
-      return 0;
-    }
-    ++count[kind];
-    if (kind == OU) ++kings[Uty_KomaGetPlayerType(code)];
-    int sq = ((i / 9 + 2) << 4) | (i % 9 + 1);
-    if (!SyoBan::IsMoveArea(code, sq)) {
-      *reason = std::string(kKindNames[kind]) + " on " + SquareName(sq) + " could never move";
-      return 0;
-    }
-  }
-  for (int player = 0; player < 2; ++player) {
-    for (int kind = 1; kind <= 8; ++kind) {
-      int n = setup[81 + player * 8 + kind - 1];
-      if (n < 0) {
-        *reason = "negative count in hand";
-        return 0;
-      }
-      if (n > 0 && kind == OU) {
-        *reason = "a king in hand";
-        return 0;
-      }
-      count[kind] += n;
-    }
-  }
-  for (int kind = 1; kind <= 8; ++kind) {
-    if (count[kind] > kKindMax[kind]) {
-      *reason = "too many pieces of one kind: " + std::to_string(count[kind]) + " " +
-                kKindNames[kind] + " (at most " + std::to_string(kKindMax[kind]) + ")";
-      return 0;
-    }
-  }
-  if (kings[0] > 1 || kings[1] > 1) {
-    *reason = "a side with two kings";
-    return 0;
-  }
-  for (int player = 0; player < 2; ++player) {
-    int pawn = FU | (player ? UPPER_BIT : 0);
-    for (int col = 0; col < 9; ++col) {
-      int n = 0;
-      for (int row = 0; row < 9; ++row) n += setup[row * 9 + col] == pawn;
-      if (n > 1) {
-        *reason = "two unpromoted pawns of one side in a file";
-        return 0;
-      }
-    }
-  }
-  return 1;
-}
-
 int FindLegalMove(SyoBan* board, int player, int from, int to, int promote, MOVE_TE* move,
                   std::string* reason) {
   if (!Uty_IsBanIn(to)) {
@@ -137,8 +78,8 @@ int FindLegalMove(SyoBan* board, int player, int from, int to, int promote, MOVE
     return 1;
   }
   if (reached) {
-    *reason = promote ? "the piece cannot promote on this move"
-                      : "the piece must promote on this move";
+    *reason =
+        promote ? "the piece cannot promote on this move" : "the piece must promote on this move";
   } else if (!Uty_IsBanIn(from)) {
     *reason = "the drop on " + SquareName(to) + " is not allowed";
   } else {
@@ -169,9 +110,9 @@ int ApplyKifuGame(const KIFU_GAME& game, SyoBan* ban, KIFU_ERROR* error) {
   int n = static_cast<int>(game.moves.size());
   if (FIRST_TESU + n > KIFU_RECORD_MAX) {
     if (error) {
-      *error = KIFU_ERROR{0, "the game has " + std::to_string(n) +
-                                 " moves; the record holds at most " +
-                                 std::to_string(KIFU_RECORD_MAX - FIRST_TESU)};
+      *error =
+          KIFU_ERROR{0, "the game has " + std::to_string(n) + " moves; the record holds at most " +
+                            std::to_string(KIFU_RECORD_MAX - FIRST_TESU)};
     }
     return 0;
   }
@@ -231,14 +172,16 @@ int KifuGameFromRecord(const SyoBan& board, KIFU_GAME* game, KIFU_ERROR* error) 
   KIFU_GAME g;
   SetupFromBanArray(board.startBan, g.setup);
   for (int i = 0; i < 81; ++i) {
-    if ((g.setup[i] & 0x0F) == ISHI) return fail("the start position holds stones, which no record format can carry");
+    if ((g.setup[i] & 0x0F) == ISHI)
+      return fail("the start position holds stones, which no record format can carry");
   }
   int moves = CKifu::RecordedMoves();
   for (int i = FIRST_TESU; i < FIRST_TESU + moves; ++i) {
     MOVE_TE m;
     CKifu::GetMoveTe(&m, i);
     if (m.index == STONE_INDEX || (m.type & 0x0F) == ISHI) {
-      return fail("move " + std::to_string(i) + " is a stone placement, which no record format can carry");
+      return fail("move " + std::to_string(i) +
+                  " is a stone placement, which no record format can carry");
     }
     g.moves.push_back(m);
     g.seconds.push_back(-1);

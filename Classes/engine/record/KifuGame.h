@@ -39,11 +39,6 @@ int FindLegalMove(SyoBan* board, int player, int from, int to, int promote, MOVE
 // Plays a move found by FindLegalMove and returns the board to attack-map level 0.
 void PlayKifuMove(SyoBan* board, const MOVE_TE& move);
 
-// Checks a start position for what no real game can hold: more pieces of a kind than exist,
-// a second king, a king in hand, a piece on a square it can never leave, two unpromoted pawns
-// of one side in a file. 0 and a reason when it is wrong.
-int CheckKifuSetup(const int setup[SETUP_SIZE], std::string* reason);
-
 // Replays the whole game on `board`, which ends at the final position. 0 when a move is refused
 // (a game built by a reader never is).
 int ReplayKifuGame(const KIFU_GAME& game, SyoBan* board);

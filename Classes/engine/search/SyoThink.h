@@ -84,6 +84,7 @@ class SyoThink : public SyoBan {
   int tableValueHigh[2];       // piece-square sums of silvers, golds, bishops, rooks
   int safeValue[2];            // king safety, each in its own side's favour
   int safeValueStack[SAFE_STACK_MAX][2];
+  int firstValueStack[SAFE_STACK_MAX][2];  // opening shapes saved beside the safety pairs
   int safeValueStackCount;
   int komaValue[2];    // material, hands and kings included
   int firstValue[2];   // opening shape; [0] in player 0's sign, [1] stored negated
@@ -135,6 +136,8 @@ class SyoThink : public SyoBan {
   void First_Value(int player);
   void First_Reset();
   void First_Check(const MOVE_TE& move);
+  // The opening shapes saved by the last SafeValue_StackPush, taken back with it.
+  void First_Restore();
   int BadStile(const MOVE_TE& move) const;
 
   // Realization probability of a move, read before it is made.

@@ -17,7 +17,8 @@ std::string Temp(const char* name) { return std::string(SYOUGI_BINARY_DIR) + "/c
 int RunCommand(const std::string& command, std::string* out) {
   // Tests run in parallel processes: each keeps its own capture file.
   std::string capture =
-      Temp((std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt").c_str());
+      Temp((std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt")
+               .c_str());
   int status = std::system((command + " >" + capture + " 2>&1").c_str());
   std::ifstream f(capture);
   std::stringstream s;
@@ -35,13 +36,16 @@ class RecordCli : public ::testing::Test {
 
 TEST_F(RecordCli, ConvertAndShowAGame) {
   std::string kif = Temp("game.kifu");
-  std::ofstream(kif) << "手合割：平手\n   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２二角成(88)\n   4 同　銀(31)\n";
+  std::ofstream(kif)
+      << "手合割：平手\n   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２二角成(88)\n   4 同　銀(31)\n";
   std::string out;
   ASSERT_EQ(RunCommand(Cli() + " convert " + kif + " " + Temp("game.csa"), &out), 0) << out;
   EXPECT_EQ(out, "4 moves\n");
   ASSERT_EQ(RunCommand(Cli() + " show " + Temp("game.csa"), &out), 0) << out;
   EXPECT_NE(out.find("先手の持駒：角"), std::string::npos) << out;
-  EXPECT_NE(out.find("lnsgkg1nl/1r5s1/pppppp1pp/6p2/9/2P6/PP1PPPPPP/7R1/LNSGKGSNL b Bb 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("lnsgkg1nl/1r5s1/pppppp1pp/6p2/9/2P6/PP1PPPPPP/7R1/LNSGKGSNL b Bb 5\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(RecordCli, BrokenFileGivesItsLineAndStatusTwo) {
@@ -68,7 +72,8 @@ TEST_F(RecordCli, BookMoveForAPosition) {
       {"", "2g2f\n"},
       {"2g2f", "8c8d\n"},  // the first game that reaches the position answers
       {"startpos moves 2g2f 3c3d", "7g7f\n"},
-      {"sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/7P1/PPPPPPP1P/1B5R1/LNSGKGSNL w - 2 moves 3c3d", "7g7f\n"},
+      {"sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/7P1/PPPPPPP1P/1B5R1/LNSGKGSNL w - 2 moves 3c3d",
+       "7g7f\n"},
       {"2g2f 3c3d 7g7f", "none\n"},  // the lines end here
       {"7g7f", "none\n"},
   };

@@ -49,7 +49,7 @@ TEST_F(KifuText, KifMoveTextsOfPawnCaptureAndSameSquare) {
 TEST_F(KifuText, PromotionAndDropInKifAndCsa) {
   char kif[KIFU_MOVE_TEXT_MAX], csa[KIFU_MOVE_TEXT_MAX];
   board.Move(Make(board, 0x83, 0x73, 0), 0);
-  board.Move(Make(board, 0x47, 0x57, 0), 0);  // 3三 to 3四
+  board.Move(Make(board, 0x47, 0x57, 0), 0);    // 3三 to 3四
   MOVE_TE bishop = Make(board, 0x92, 0x38, 1);  // 8八 takes on 2二 and promotes
   CKifu::MoveTe2KifuStr(bishop, kif, 0);
   CKifu::MoveTe2CsaKifuStr(bishop, csa, -1);
@@ -212,10 +212,9 @@ TEST_F(KifuText, CsaFileTextOfAShortGame) {
   g.seconds.push_back(-1);
   std::string text;
   WriteCsaText(g, &text);
-  const std::string sep = "'===============================================================\n";
-  const std::string expected = "'バージョン\n'V2.1\n\n'対局者名\nN+A\nN-B\n\n" + sep + "'開始局面\n" + sep +
-                               CKifu::PrintBan(board.ban) + "\n" + sep + "'指し手と消費時間\n" + sep +
-                               "+7776FU\n";
+  // The version and the encoding on the first lines, where every reader looks for them.
+  const std::string expected = "'CSA encoding=UTF-8\nV3.0\nN+A\nN-B\n" +
+                               std::string(CKifu::PrintBan(board.ban)) + "+7776FU\n";
   EXPECT_EQ(text, expected);
 }
 

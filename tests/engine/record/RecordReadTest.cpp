@@ -17,8 +17,12 @@
 
 namespace {
 
-std::string DataPath(const char* name) { return std::string(SYOUGI_SHARED_DATA) + "/records/" + name; }
-std::string TempPath(const char* name) { return std::string(SYOUGI_BINARY_DIR) + "/record-test-" + name; }
+std::string DataPath(const char* name) {
+  return std::string(SYOUGI_SHARED_DATA) + "/records/" + name;
+}
+std::string TempPath(const char* name) {
+  return std::string(SYOUGI_BINARY_DIR) + "/record-test-" + name;
+}
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -70,7 +74,8 @@ TEST(RecordRead, RealFilesReachTheirFinalPositions) {
     SCOPED_TRACE(f.name);
     KIFU_GAME g;
     KIFU_ERROR e;
-    ASSERT_EQ(ReadRecordGameFile(DataPath(f.name).c_str(), &g, &e), 1) << e.line << ": " << e.reason;
+    ASSERT_EQ(ReadRecordGameFile(DataPath(f.name).c_str(), &g, &e), 1)
+        << e.line << ": " << e.reason;
     EXPECT_EQ(g.moves.size(), f.moves);
     EXPECT_EQ(g.ending, f.ending);
     EXPECT_EQ(FinalSfen(g), f.finalSfen);
@@ -91,7 +96,8 @@ TEST(RecordRead, LongGameRoundTripsThroughCsaAndKif) {
   if (!HaveData()) GTEST_SKIP() << "reference records not found";
   KIFU_GAME original;
   KIFU_ERROR e;
-  ASSERT_EQ(ReadRecordGameFile(DataPath("kemuri-long-mate.kif").c_str(), &original, &e), 1) << e.reason;
+  ASSERT_EQ(ReadRecordGameFile(DataPath("kemuri-long-mate.kif").c_str(), &original, &e), 1)
+      << e.reason;
   ASSERT_GE(original.moves.size(), 100u);
   for (const char* ext : {"round.csa", "round.kif", "round.kifu"}) {
     SCOPED_TRACE(ext);
@@ -273,9 +279,12 @@ TEST(RecordRead, PieceNameVariantsAndDeclinedPromotion) {
 // that looks only at the king's squares would refuse this game); without the silver it mates.
 TEST(RecordRead, PawnDropCheckIsReadUnderTheRulesOfShogi) {
   const std::string position =
-      "P1 *  *  *  *  *  *  * -GI-OU\nP2 *  *  *  *  *  *  *  *  * \nP3 *  *  *  *  *  *  *  * +KI\n"
-      "P4 *  *  *  *  *  *  *  *  * \nP5 *  *  *  *  *  *  *  *  * \nP6 *  *  *  *  *  *  *  *  * \n"
-      "P7 *  *  *  *  *  *  *  *  * \nP8 *  *  *  *  *  *  *  *  * \nP9 *  *  *  * +OU *  * +HI * \n"
+      "P1 *  *  *  *  *  *  * -GI-OU\nP2 *  *  *  *  *  *  *  *  * \nP3 *  *  *  *  *  *  *  * "
+      "+KI\n"
+      "P4 *  *  *  *  *  *  *  *  * \nP5 *  *  *  *  *  *  *  *  * \nP6 *  *  *  *  *  *  *  *  * "
+      "\n"
+      "P7 *  *  *  *  *  *  *  *  * \nP8 *  *  *  *  *  *  *  *  * \nP9 *  *  *  * +OU *  * +HI * "
+      "\n"
       "P+00FU\n+\n";
   KIFU_GAME g;
   KIFU_ERROR e;
@@ -284,9 +293,14 @@ TEST(RecordRead, PawnDropCheckIsReadUnderTheRulesOfShogi) {
   EXPECT_EQ(g.moves[0].from, 0xD1);
   EXPECT_EQ(g.moves[1].capType, FU);
 
+  // Without the silver the drop mates: a foul. As the last move it ends the game lost by the
+  // player who dropped; with play after it the record is refused on the drop's line.
   std::string mate = position;
   mate.replace(mate.find("-GI"), 3, " * ");
-  EXPECT_EQ(ReadCsaText(mate + "+0012FU\n", &g, &e), 0);
+  ASSERT_EQ(ReadCsaText(mate + "+0012FU\n", &g, &e), 1) << e.reason;
+  EXPECT_TRUE(g.moves.empty());
+  EXPECT_EQ(g.ending, "反則負け");
+  EXPECT_EQ(ReadCsaText(mate + "+0012FU\n-1121OU\n", &g, &e), 0);
   EXPECT_EQ(e.line, 12);
   EXPECT_NE(e.reason.find("drop"), std::string::npos) << e.reason;
 }
@@ -326,8 +340,9 @@ class RecordHostile : public ::testing::Test {
   int Load(const char* name, const std::string& bytes) {
     std::string path = TempPath(name);
     WriteBytes(path, bytes);
-    return RecordFormatOfPath(name) == RecordFormat::Csa ? CKifu::CsaFile2Kifu(path.c_str(), board.get())
-                                                         : CKifu::KifFile2Kifu(path.c_str(), board.get());
+    return RecordFormatOfPath(name) == RecordFormat::Csa
+               ? CKifu::CsaFile2Kifu(path.c_str(), board.get())
+               : CKifu::KifFile2Kifu(path.c_str(), board.get());
   }
   std::unique_ptr<SyoBan> board;
   unsigned char banBefore[256];
@@ -345,8 +360,8 @@ const char kShortGame[] =
 struct HOSTILE_CASE {
   const char* name;
   std::string bytes;
-  int line;             // line the fault is reported on (0: none)
-  const char* reason;   // part of the reason
+  int line;            // line the fault is reported on (0: none)
+  const char* reason;  // part of the reason
 };
 
 TEST_F(RecordHostile, EveryFaultIsReportedAndChangesNothing) {
@@ -359,9 +374,12 @@ TEST_F(RecordHostile, EveryFaultIsReportedAndChangesNothing) {
       "| ・ ・ ・ ・ ・ ・ ・ ・ ・|七\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|八\n"
       "| ・ ・ ・ ・ 玉 ・ ・ ・ ・|九\n+---------------------------+\n先手の持駒：なし\n";
   const HOSTILE_CASE cases[] = {
-      {"truncated.kif", std::string(kShortGame).substr(0, std::strlen(kShortGame) - 17), 5, "unreadable move"},
-      {"truncated-char.kif", std::string(kShortGame).substr(0, std::strlen(kShortGame) - 12), 5, "truncated"},
-      {"truncated-diagram.kif", diagram19.substr(0, diagram19.find("| ・ ・ ・ ・ ・ ・ ・ ・ ・|六")), 0, "cut short"},
+      {"truncated.kif", std::string(kShortGame).substr(0, std::strlen(kShortGame) - 17), 5,
+       "unreadable move"},
+      {"truncated-char.kif", std::string(kShortGame).substr(0, std::strlen(kShortGame) - 12), 5,
+       "truncated"},
+      {"truncated-diagram.kif",
+       diagram19.substr(0, diagram19.find("| ・ ・ ・ ・ ・ ・ ・ ・ ・|六")), 0, "cut short"},
       {"utf16.kif", std::string("\xFF\xFE\x4B\x00", 4), 1, "UTF-16"},
       {"binary.kif", std::string("\x81\x00\x82", 3), 1, "NUL"},
       {"not-sjis.kif", "手合割：平手\n\xFF\xFE\xFD\n", 2, "neither UTF-8 nor Shift_JIS"},
@@ -370,7 +388,10 @@ TEST_F(RecordHostile, EveryFaultIsReportedAndChangesNothing) {
       {"wrong-piece.kif", "手合割：平手\n   1 ７六金(77)\n", 2, "not the one named"},
       {"bad-number.kif", "手合割：平手\n   2 ７六歩(77)\n", 2, "move number"},
       {"same-first.kif", "手合割：平手\n   1 同　歩(77)\n", 2, "同"},
-      {"occupied-drop.kif", "手合割：平手\n   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２二角成(88)\n   4 同　銀(31)\n   5 ２二角打\n", 6, "drop"},
+      {"occupied-drop.kif",
+       "手合割：平手\n   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２二角成(88)\n   4 同　銀(31)\n   5 "
+       "２二角打\n",
+       6, "drop"},
       {"empty-hand.kif", "手合割：平手\n   1 ５五歩打\n", 2, "in hand"},
       {"too-many.kif", diagram19, 0, "too many pieces"},
       {"handicap.kif", "手合割：百枚落ち\n", 1, "unknown handicap"},
@@ -395,8 +416,8 @@ TEST_F(RecordHostile, EveryFaultIsReportedAndChangesNothing) {
 }
 
 TEST_F(RecordHostile, LongCommentsAreSkippedWhole) {
-  std::string kif = std::string("手合割：平手\n*") + std::string(3000, 'x') + "\n#" + std::string(2000, 'y') +
-                    "\n   1 ７六歩(77)\n";
+  std::string kif = std::string("手合割：平手\n*") + std::string(3000, 'x') + "\n#" +
+                    std::string(2000, 'y') + "\n   1 ７六歩(77)\n";
   ASSERT_EQ(Load("long-comment.kif", kif), 1) << KifuLastError().reason;
   EXPECT_EQ(g_nTurnCount, FIRST_TESU + 1);
   EXPECT_EQ(g_KifuWork[1].move.to, 0x73);
