@@ -8,6 +8,7 @@ int RunPerft(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunShow(int argc, char** argv);
 int RunBook(int argc, char** argv);
+int RunThink(int argc, char** argv);
 int RunMate(int argc, char** argv);
 
 namespace {
@@ -36,6 +37,11 @@ constexpr Command kCommands[] = {
      "  Prints the final position of a record's main line as a KIF board diagram, what\n"
      "  is unusual about its start, how the game ended, and one SFEN line numbered\n"
      "  with the next move."},
+    {"think", RunThink,
+     "think [--level L] POSITION\n"
+     "  Searches at computer level L (0-4, default 4) and prints the value from the side to\n"
+     "  move, the principal variation and the move to play, or resign, as the last line.\n"
+     "  POSITION: SFEN, startpos [moves ...], moves ..., or a KIF or CSA file."},
     {"book", RunBook,
      "book [--files a.kif,b.kif] [SFEN | startpos [moves ...] | moves ...]\n"
      "  Prints the opening book's move for the position in USI notation, or none."},
