@@ -8,6 +8,7 @@ int RunPerft(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunShow(int argc, char** argv);
 int RunBook(int argc, char** argv);
+int RunThink(int argc, char** argv);
 int RunMate(int argc, char** argv);
 
 namespace {
@@ -36,11 +37,16 @@ constexpr Command kCommands[] = {
      "  Prints the final position of a record's main line as a KIF board diagram, what\n"
      "  is unusual about its start, how the game ended, and one SFEN line numbered\n"
      "  with the next move."},
+    {"think", RunThink,
+     "think [--level L] POSITION\n"
+     "  Searches at computer level L (0-4, default 4) and prints the value from the side to\n"
+     "  move, the principal variation and the move to play, or resign, as the last line.\n"
+     "  POSITION: SFEN, startpos [moves ...], moves ..., or a KIF or CSA file."},
     {"book", RunBook,
      "book [--files a.kif,b.kif] [SFEN | startpos [moves ...] | moves ...]\n"
      "  Prints the opening book's move for the position in USI notation, or none."},
     {"mate", RunMate,
-     "mate [--nodes N] [--level L] [--start] POSITION\n"
+     "mate [--nodes N] [--level L] [--start] [--hissi [--depth D]] POSITION\n"
      "  Solves a mate by checks for the side to move. POSITION is an SFEN, startpos\n"
      "  [moves ...], or a KIF or CSA file: its final position, or with --start its first.\n"
      "  The last line is the mating line in USI moves (exit 0), nomate (exit 1) or\n"
@@ -50,6 +56,9 @@ constexpr Command kCommands[] = {
      "  --level L   run the solver of level L instead: 0 no budget, 1 70000 nodes,\n"
      "              2 20000, 3 3000, 4-7 the shortest mate up to 3, 5, 7, 9 plies,\n"
      "              8 nothing\n"
+     "  --hissi     look for a brinkmate (a quiet move after which every reply is\n"
+     "              mated) up to --depth D plies (odd, 1 to 11, default 9); prints the\n"
+     "              move, checked against every legal reply, or unknown\n"
      "  The checks tried leave out king moves that uncover check and non-promoting\n"
      "  pawn, bishop and rook moves, so nomate means no mate among the other checks;\n"
      "  it is printed only when the refutation used no depth, repetition or budget cut."},

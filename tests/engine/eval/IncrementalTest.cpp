@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "engine/board/Perft.h"
@@ -134,7 +137,13 @@ WalkCounts Walk(const std::string& sfen, int walks, unsigned seed, int* level) {
     int player = side;
     for (int d = 0; d < depth; ++d) {
       MOVE_TE* list = &lists[d * MOVE_LIST_MAX];
-      const int n = LegalMoveAll(think.get(), list, player, PERFT_EXACT_RULES);
+      int n = LegalMoveAll(think.get(), list, player, PERFT_EXACT_RULES);
+      // After a pass out of check the king could be taken; the search stops there, and so do
+      // these walks.
+      n = static_cast<int>(
+          std::remove_if(list, list + n,
+                         [](const MOVE_TE& m) { return (m.capType & 0x0F) == OU; }) -
+          list);
       MOVE_TE m = g_NullMove;
       if (n > 0 && rng() % 8 != 0) m = list[rng() % n];
       if (m.from == NULL_POS)
@@ -196,6 +205,29 @@ TEST(Incremental, RandomWalksMatchTheTermsComputedFromScratch) {
   EXPECT_GT(total.promotedCaptured, 0);
   EXPECT_GT(total.kingMoves, 0);
   EXPECT_GT(total.nullMoves, 0);
+}
+
+// Mate problems: crowded hands, kings in corners, and now and then no attacker king at all.
+TEST(Incremental, RandomWalksOverMateProblems) {
+  std::ifstream in(std::string(SYOUGI_SHARED_DATA) + "/mate_problems.tsv");
+  if (!in) GTEST_SKIP() << "mate problems not found";
+  std::string line;
+  int positions = 0, kingless = 0;
+  while (std::getline(in, line) && !testing::Test::HasFailure()) {
+    if (line.empty() || line[0] == '#' || line.rfind("sfen", 0) == 0) continue;
+    const std::string sfen = line.substr(0, line.find('\t'));
+    SFEN_POSITION pos{};
+    std::string error;
+    if (SfenRead(sfen, &pos, &error) != 1) continue;  // positions the reader refuses
+    SCOPED_TRACE(sfen);
+    int level = 0;
+    Walk(sfen, 8, static_cast<unsigned>(positions), &level);
+    ++positions;
+    auto think = ThinkFromSfen(sfen);
+    if (!Uty_IsBanIn(KingSquare(*think, 0)) || !Uty_IsBanIn(KingSquare(*think, 1))) ++kingless;
+  }
+  EXPECT_GT(positions, 50);
+  EXPECT_GT(kingless, 0);
 }
 
 TEST(Incremental, OpeningShapeAfterASilverMoveAndSafetyAfterADistantMoveAreNotRecomputed) {
