@@ -15,6 +15,7 @@
 #include "engine/search/SyoThink.h"
 #include "engine/task/Task.h"
 #include "usi/UsiDeclare.h"
+#include "usi/UsiInfo.h"
 
 namespace {
 
@@ -138,14 +139,7 @@ std::string UsiCheckmate(const UsiGame& game, const UsiSay& say) {
   const long long ms = static_cast<long long>(r.seconds * 1000);
   say("info time " + std::to_string(ms) + " nodes " + std::to_string(r.nodes) + " nps " +
       std::to_string(r.seconds > 0 ? static_cast<long long>(r.nodes / r.seconds) : 0));
-  if (r.verdict == MATE_FOUND) {
-    std::string line = "checkmate";
-    for (const MOVE_TE& m : r.line) {
-      line += ' ';
-      line += MoveToUsi(m);
-    }
-    return line;
-  }
+  if (r.verdict == MATE_FOUND) return "checkmate " + UsiMoves(r.line);
   if (r.verdict == MATE_NONE) return "checkmate nomate";
   return "checkmate timeout";
 }
