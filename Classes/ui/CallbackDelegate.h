@@ -17,3 +17,15 @@ template <class Receiver>
 CallbackFunc callbackOf(void (Receiver::*func)(void*)) {
   return static_cast<CallbackFunc>(func);
 }
+
+// Calls `func` on `target` with `argument`; nothing when either is null.
+//
+// NOTE: the receivers (screens, dialogs) have CallbackDelegate as their second base, so the
+// call moves `this` from the CallbackDelegate part to the start of the receiver. That is the
+// ordinary meaning of such a member pointer, but the undefined-behaviour checker's type test
+// looks for a CallbackDelegate at the moved address and reports it; the test is switched off
+// for this one call only.
+__attribute__((no_sanitize("vptr"))) inline void InvokeCallback(CallbackDelegate* target,
+                                                                CallbackFunc func, void* argument) {
+  if (target && func) (target->*func)(argument);
+}

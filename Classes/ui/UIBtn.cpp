@@ -116,5 +116,5 @@ bool UIBtn2::onInit(const std::string& title, float fontSize, const std::string&
 
 void UIBtn2::callback(rt::Ref*, rt::ControlEvent) {
   m_bSelect = true;
-  if (m_pTarget && m_pFunc) (m_pTarget->*m_pFunc)(this);
+  InvokeCallback(m_pTarget, m_pFunc, this);
 }

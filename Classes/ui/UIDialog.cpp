@@ -164,7 +164,7 @@ void UIDialog2::selectCallback(void* button) {
   const int index = indexOf(m_buttons, button);
   if (index < 0) return;
   m_nResult = index;
-  if (m_pTarget && m_pFunc) (m_pTarget->*m_pFunc)(this);
+  InvokeCallback(m_pTarget, m_pFunc, this);
 }
 
 void UIDialog2::collectTouchTargets(std::vector<rt::Layer*>& targets) const {

@@ -8,6 +8,7 @@ int RunPerft(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunShow(int argc, char** argv);
 int RunBook(int argc, char** argv);
+int RunThink(int argc, char** argv);
 int RunMate(int argc, char** argv);
 
 namespace {
@@ -26,11 +27,21 @@ constexpr Command kCommands[] = {
      "  --engine-rules counts with the engine's own, stricter pawn-drop-mate test."},
     {"convert", RunConvert,
      "convert IN OUT\n"
-     "  Reads a game record and writes it in the format OUT's extension names\n"
-     "  (.kif Shift_JIS with CRLF, .kifu UTF-8, .csa CSA)."},
+     "  Reads a game record (KIF, KI2, CSA or USI, in UTF-8, Shift_JIS or EUC-JP) and\n"
+     "  writes it in the format OUT's extension names: .kif / .ki2 Shift_JIS with CRLF,\n"
+     "  .kifu / .ki2u UTF-8, .csa CSA V3.0 in UTF-8, .usi one 'position' line.\n"
+     "  Headers, comments, times, variations and the ending go along wherever the\n"
+     "  format has a place for them; what it has none for is counted on stderr."},
     {"show", RunShow,
      "show FILE\n"
-     "  Prints the final position of a record as a KIF board diagram and one SFEN line."},
+     "  Prints the final position of a record's main line as a KIF board diagram, what\n"
+     "  is unusual about its start, how the game ended, and one SFEN line numbered\n"
+     "  with the next move."},
+    {"think", RunThink,
+     "think [--level L] POSITION\n"
+     "  Searches at computer level L (0-4, default 4) and prints the value from the side to\n"
+     "  move, the principal variation and the move to play, or resign, as the last line.\n"
+     "  POSITION: SFEN, startpos [moves ...], moves ..., or a KIF or CSA file."},
     {"book", RunBook,
      "book [--files a.kif,b.kif] [SFEN | startpos [moves ...] | moves ...]\n"
      "  Prints the opening book's move for the position in USI notation, or none."},

@@ -1,6 +1,9 @@
 // The game window. With a display it opens a resizable window (F11 or Alt+Enter toggles full
 // screen); `--frames N --screenshot FILE` runs N frames of 1/60 s, writes the last one as PNG and
-// quits, with or without a display.
+// quits, with or without a display. `--debug` starts at the debug menu instead of the title.
+//
+// Here the desktop plays the phone's Java side: it opens the window, then calls the native
+// initialisation with the window's size, which launches the game.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,11 +11,14 @@
 
 #include <SDL.h>
 
-#include "PlaceholderScene.h"
+#include <SDL_image.h>
+
 #include "base/Log.h"
-#include "runtime/core/Application.h"
+#include "platform/NativeEntry.h"
 #include "runtime/core/Director.h"
 #include "runtime/files/FileUtils.h"
+#include "runtime/java/DesktopJavaSide.h"
+#include "runtime/store/UserDefaults.h"
 
 namespace {
 
@@ -21,18 +27,23 @@ struct Options {
   std::string screenshot;
   bool fullscreen = false;
   bool stats = false;
+  bool debug = false;
   int width = 0, height = 0;  // 0: fit the desktop
+  std::string dataDir;        // empty: the user's data directory
 };
 
 void usage() {
   std::fprintf(
       stderr,
       "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
+      "              [--data-dir DIR] [--debug]\n"
       "  --frames N          run N frames of 1/60 s and quit\n"
       "  --screenshot FILE   after the frames, write the last frame as PNG\n"
       "  --window WxH        open the window at this size (the design is letterboxed)\n"
       "  --fullscreen        start full screen (F11 or Alt+Enter toggles)\n"
-      "  --stats             frame statistics in the title bar\n");
+      "  --stats             frame statistics in the title bar\n"
+      "  --data-dir DIR      keep the settings and progress in DIR instead of the user's own\n"
+      "  --debug             start at the debug menu, which reaches every screen\n");
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -58,6 +69,10 @@ bool parse(int argc, char** argv, Options& options) {
       options.fullscreen = true;
     } else if (arg == "--stats") {
       options.stats = true;
+    } else if (arg == "--debug") {
+      options.debug = true;
+    } else if (arg == "--data-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      options.dataDir = argv[++i];
     } else {
       return false;
     }
@@ -66,23 +81,17 @@ bool parse(int argc, char** argv, Options& options) {
   return true;
 }
 
-class GameApplication : public rt::Application {
- public:
-  explicit GameApplication(const Options& options) : options_(options) {}
-
-  bool applicationDidFinishLaunching() override {
-    rt::FileUtils* files = rt::FileUtils::getInstance();
-    for (const char* folder : {"sound", "syougi", "ui"}) files->addSearchPath(folder);
-    rt::Director* director = rt::Director::getInstance();
-    director->setDisplayStats(options_.stats);
-    director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(PlaceholderScene::create());
-    return true;
+// The window's icon: the game's own picture from the content, when there is one.
+void setWindowIcon(SDL_Window* window) {
+  const std::string path = rt::FileUtils::getInstance()->fullPathForFilename("syougi.png");
+  SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+  if (!icon) {
+    LogLine("syougi: no window icon (syougi.png)");
+    return;
   }
-
- private:
-  Options options_;
-};
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 // Brings up video: the display when there is one, else SDL's offscreen or dummy drivers so
 // headless runs still draw.
@@ -109,6 +118,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool headless = options.frames >= 0;
+  if (!options.dataDir.empty()) {
+    // Before anything opens the store: a run with its own folder never touches the player's.
+    rt::UserDefaults::setDirectory(options.dataDir);
+    rt::UserDefaults* store = rt::UserDefaults::getInstance();
+    if (!store->persistent()) {
+      std::fprintf(stderr, "syougi: cannot keep settings in %s\n", options.dataDir.c_str());
+      return 2;
+    }
+    LogLine("syougi: settings in %s", store->filePath().c_str());
+  }
   if (!initVideo(headless)) return 1;
 
   rt::Director* director = rt::Director::getInstance();
@@ -128,24 +147,33 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 1;
   }
-  GameApplication app(options);
+  setWindowIcon(director->getWindow());
+  // Adverts, leaderboard and name checks: the desktop's stand-ins for the phone's Java side.
+  rt::DesktopJavaSide::install();
+
+  int width = 0, height = 0;
+  SDL_GetWindowSize(director->getWindow(), &width, &height);
+  SetStartScreen(options.debug ? AppDelegate::StartScreen::Debug : AppDelegate::StartScreen::Title);
   int code = 0;
-  if (!headless) {
-    code = app.run();
-  } else if (!app.applicationDidFinishLaunching()) {
+  if (!nativeInit(width, height)) {
     code = 1;
   } else {
-    for (int i = 0; i < options.frames && !director->isQuitRequested(); ++i)
-      director->step(1.f / 60);
-    if (!options.screenshot.empty()) {
-      if (director->saveScreenshot(options.screenshot)) {
-        LogLine("syougi: wrote %s after %d frames", options.screenshot.c_str(), options.frames);
-      } else {
-        code = 1;
+    director->setDisplayStats(options.stats);
+    if (!headless) {
+      code = director->mainLoop();
+    } else {
+      for (int i = 0; i < options.frames && !director->isQuitRequested(); ++i)
+        director->step(1.f / 60);
+      if (!options.screenshot.empty()) {
+        if (director->saveScreenshot(options.screenshot)) {
+          LogLine("syougi: wrote %s after %d frames", options.screenshot.c_str(), options.frames);
+        } else {
+          code = 1;
+        }
       }
     }
   }
-  director->end();
+  nativeShutdown();
   director->closeWindow();
   SDL_Quit();
   return code;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <SDL_image.h>
+
 #include "base/Log.h"
 #include "runtime/actions/ActionManager.h"
 #include "runtime/core/Application.h"
@@ -11,6 +13,7 @@
 #include "runtime/core/Ref.h"
 #include "runtime/core/Scene.h"
 #include "runtime/core/Scheduler.h"
+#include "runtime/files/FileUtils.h"
 #include "runtime/input/TextInput.h"
 #include "runtime/input/TouchDispatcher.h"
 #include "runtime/render/Renderer.h"
@@ -74,6 +77,19 @@ bool Director::openWindow(const WindowOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 160, 284);
+  hasIcon_ = false;
+  if (!options.icon.empty()) {
+    std::string path = FileUtils::getInstance()->findFile(options.icon);
+    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (icon) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+      hasIcon_ = true;
+    } else {
+      LogLine("Director: no window icon: \"%s\" %s", options.icon.c_str(),
+              path.empty() ? "not found" : "unreadable");
+    }
+  }
   sdlRenderer_ =
       SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

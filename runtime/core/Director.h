@@ -41,12 +41,16 @@ class Director {
     int width = 0, height = 0;
     bool fullscreen = false;
     bool hidden = false;
+    // A picture found through FileUtils; empty for none.
+    std::string icon = "syougi.png";
   };
   // Creates the window and an SDL renderer (accelerated when there is one, else software).
   bool openWindow(const WindowOptions& options);
   void closeWindow();
   bool hasWindow() const { return window_ != nullptr; }
   SDL_Window* getWindow() const { return window_; }
+  // Whether the window was given its icon (the picture was found and read).
+  bool hasWindowIcon() const { return hasIcon_; }
   Renderer* getRenderer() const { return renderer_.get(); }
 
   // The design area: every scene is laid out in it (640 x 1136, origin bottom-left).
@@ -98,6 +102,9 @@ class Director {
   void startAnimation();
   bool isAnimating() const { return animating_; }
   uint64_t getTotalFrames() const { return totalFrames_; }
+  // The frame being run (every step counts, from 1), or between frames the last one run: what
+  // happens in frame N and waits for "the next frame" waits for a number above N.
+  uint64_t getFrameNumber() const { return stepCount_; }
 
   // Draws the current scene again without advancing time and writes it as PNG.
   bool saveScreenshot(const std::string& pngPath);
@@ -160,6 +167,7 @@ class Director {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   bool ownsVideo_ = false;
+  bool hasIcon_ = false;
   int windowedWidth_ = 0, windowedHeight_ = 0;
 
   Size designSize_ = kDesignSize;

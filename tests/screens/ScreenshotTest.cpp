@@ -11,6 +11,8 @@
 #include "runtime/core/Scene.h"
 #include "runtime/render/Sprite.h"
 #include "support/AppFixture.h"
+#include "screens/DebugScene.h"
+#include "screens/TitleScene.h"
 #include "ui/UIDialog.h"
 
 namespace {
@@ -72,6 +74,18 @@ TEST_F(ScreenshotTest, YesNoDialog) {
   scene->addChild(dialog);
   frames(30);
   EXPECT_GT(shootAndCountColours("dialog-yesno.png"), 20);
+}
+
+TEST_F(ScreenshotTest, TitleScene) {
+  director().runWithScene(TitleScene::create());
+  frames(30);
+  EXPECT_GT(shootAndCountColours("title.png"), 40);
+}
+
+TEST_F(ScreenshotTest, DebugScene) {
+  director().runWithScene(DebugScene::create());
+  frames(2);
+  EXPECT_GT(shootAndCountColours("debug.png"), 2);
 }
 
 }  // namespace

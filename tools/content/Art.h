@@ -38,6 +38,7 @@ bool makePieces(Fonts& fonts, const std::string& outDir);      // koma.png + kom
 bool makeDialogs(Fonts& fonts, const std::string& outDir);     // frames, buttons, edit box
 bool makeTitle(Fonts& fonts, const std::string& outDir);       // title picture and buttons
 bool makeMap(Fonts& fonts, const std::string& outDir);         // stage map, gauge, options, legend
+bool makeScenes(const std::string& outDir);  // telop.json, option2.json
 bool makeSounds(const std::string& outDir, const std::string& workDir);  // sound/*.mp3
 
 }  // namespace content

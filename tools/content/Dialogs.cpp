@@ -27,11 +27,12 @@ bool makeDialogs(Fonts& fonts, const std::string& outDir) {
     if (!frame(outDir, "ui/dialog.png") || !frame(outDir, "dialog.png")) return false;
     if (!greenButton(outDir, "ui/button_green.png") || !greenButton(outDir, "button_green.png")) return false;
 
+    // The name is typed in white: a dark well with a light rim, sunk into the dialog.
     Canvas edit(64, 64);
     Shape box = roundedRect(1, 1, 62, 62, 8);
-    edit.fill(box, rgb(250, 250, 246));
-    edit.fill(ring(box, 2.0f), rgb(120, 120, 130));
-    edit.fill(ring(roundedRect(3, 3, 58, 58, 6), 2.0f), rgb(0, 0, 0, 0.12f));
+    edit.fill(box, rgb(34, 30, 44));
+    edit.fill(ring(box, 2.0f), rgb(210, 206, 220));
+    edit.fill(ring(roundedRect(3, 3, 58, 58, 6), 2.0f), rgb(0, 0, 0, 0.45f));
     if (!save(edit, outDir, "edit_box.png")) return false;
 
     Canvas resign(112, 64);

@@ -260,7 +260,8 @@ bool makeMap(Fonts& fonts, const std::string& outDir) {
     return false;
   if (!menuButton(fonts, outDir, "map_btn_title.png", "タイトル") ||
       !menuButton(fonts, outDir, "map_btn_ranking.png", "ランキング") ||
-      !menuButton(fonts, outDir, "map_btn_option.png", "オプション"))
+      !menuButton(fonts, outDir, "map_btn_option.png", "オプション") ||
+      !menuButton(fonts, outDir, "option_btn_back.png", "戻る"))
     return false;
 
   Canvas full(44, 44), empty(44, 44);

@@ -47,6 +47,7 @@ void SyoThink::ValueInit() {
   std::memset(tableValueHigh, 0, sizeof(tableValueHigh));
   std::memset(safeValue, 0, sizeof(safeValue));
   std::memset(safeValueStack, 0, sizeof(safeValueStack));
+  std::memset(firstValueStack, 0, sizeof(firstValueStack));
   safeValueStackCount = 0;
   std::memset(komaValue, 0, sizeof(komaValue));
   std::memset(firstValue, 0, sizeof(firstValue));
@@ -116,7 +117,14 @@ void SyoThink::KomaValue_ReMove(const MOVE_TE& move) {
     TableValue_ReMove(move);
   }
   SafeValue_StackPop();
-  First_Check(move);
+  // In the opening the shapes come back from the stack. Recomputing them here would give the
+  // position another value than it had before the move whenever an earlier move on the line (a
+  // silver's, say) changed the attacks without recomputing them; a position must score the
+  // same on the way back.
+  if (progressLevel >= 30)
+    First_Check(move);
+  else
+    First_Restore();
 }
 
 // --- piece-square sums ---

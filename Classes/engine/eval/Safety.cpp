@@ -106,6 +106,8 @@ void SyoThink::SafeValue_StackPush() {
   if (safeValueStackCount >= SAFE_STACK_MAX) StackFault("overflow");
   safeValueStack[safeValueStackCount][0] = safeValue[0];
   safeValueStack[safeValueStackCount][1] = safeValue[1];
+  firstValueStack[safeValueStackCount][0] = firstValue[0];
+  firstValueStack[safeValueStackCount][1] = firstValue[1];
   ++safeValueStackCount;
 }
 
@@ -114,6 +116,11 @@ void SyoThink::SafeValue_StackPop() {
   --safeValueStackCount;
   safeValue[0] = safeValueStack[safeValueStackCount][0];
   safeValue[1] = safeValueStack[safeValueStackCount][1];
+}
+
+void SyoThink::First_Restore() {
+  firstValue[0] = firstValueStack[safeValueStackCount][0];
+  firstValue[1] = firstValueStack[safeValueStackCount][1];
 }
 
 int SyoThink::SafeValue_Reset() {
@@ -166,6 +173,7 @@ void SyoThink::Progress_Reset() {
   }
   const int f = placed[0] + placed[1] + hand[0] + hand[1];
   SetProgressLevel(f / 100);
+  safeValue[0] = safeValue[1] = 0;  // a side without a king on the board adds no danger
   for (int i = 1; i <= 2; ++i) {
     const int p = Owner(komaType[i]);
     if (Uty_IsBanIn(komaPos[i])) Safe_Calc(komaPos[i], p);

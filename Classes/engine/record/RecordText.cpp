@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 bool IsValidUtf8(std::string_view s, size_t* badOffset) {
@@ -85,14 +86,72 @@ static bool Convert(const char* to, const char* from, std::string_view in, std::
   return ok;
 }
 
+namespace {
+
+// The encoding a record names on one of its first lines, as iconv knows it; nullptr when it
+// names none or one that is not a record encoding.
+const char* DeclaredEncoding(std::string_view bytes) {
+  std::string_view head = bytes.substr(0, 1024);
+  for (int line = 0; line < 4 && !head.empty(); ++line) {
+    size_t end = head.find('\n');
+    std::string_view l = head.substr(0, end);
+    head = end == std::string_view::npos ? std::string_view() : head.substr(end + 1);
+    if (l.substr(0, 3) == "\xEF\xBB\xBF") l.remove_prefix(3);
+    if (l.substr(0, 4) != "#KIF" && l.substr(0, 4) != "'CSA") continue;
+    size_t at = l.find("encoding=");
+    if (at == std::string_view::npos) continue;
+    std::string name;
+    for (char c : l.substr(at + 9)) {
+      if (c == ' ' || c == '\r' || c == '\t') break;
+      name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    if (name == "UTF-8" || name == "UTF8") return "UTF-8";
+    if (name == "SHIFT_JIS" || name == "SHIFT-JIS" || name == "SJIS" || name == "CP932" ||
+        name == "WINDOWS-31J" || name == "MS932") {
+      return "CP932";
+    }
+    if (name == "EUC-JP" || name == "EUCJP" || name == "EUC_JP") return "EUC-JP-MS";
+    return nullptr;
+  }
+  return nullptr;
+}
+
+// How much of decoded text looks like ordinary Japanese: kana, common kanji, full-width
+// forms count for it; half-width katakana and private-use or rare characters against it.
+long JapaneseScore(std::string_view utf8) {
+  long score = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    if (i + n > utf8.size()) break;
+    unsigned cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k < n; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += n;
+    if (cp < 0x80) continue;
+    if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x3000 && cp <= 0x303F) ||
+        (cp >= 0xFF01 && cp <= 0xFF5E)) {
+      score += 2;
+    } else if (cp >= 0x4E00 && cp <= 0x9FFF) {
+      score += 1;
+    } else {
+      score -= 2;  // half-width katakana, symbols, private use: what a wrong reading makes
+    }
+  }
+  return score;
+}
+
+}  // namespace
+
 bool DecodeRecordText(std::string_view bytes, std::string* text, RecordEncoding* encoding,
                       KIFU_ERROR* error) {
   auto fail = [&](int line, const char* reason) {
     if (error) *error = KIFU_ERROR{line, reason};
     return false;
   };
-  if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
-                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+  if (bytes.size() >= 2 &&
+      ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
     return fail(1, "UTF-16 text is not a record encoding (UTF-8 or Shift_JIS)");
   }
   size_t nul = bytes.find('\0');
@@ -100,6 +159,26 @@ bool DecodeRecordText(std::string_view bytes, std::string* text, RecordEncoding*
     return fail(LineOfOffset(bytes, nul), "binary data (NUL byte) in a text record");
   }
   size_t bad = 0;
+  if (const char* declared = DeclaredEncoding(bytes)) {
+    size_t where = 0;
+    std::string_view body = bytes;
+    if (std::strcmp(declared, "UTF-8") == 0) {
+      if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+      if (IsValidUtf8(body, &where)) {
+        text->assign(body);
+        if (encoding)
+          *encoding = body.size() < bytes.size() ? RecordEncoding::Utf8Bom : RecordEncoding::Utf8;
+        return true;
+      }
+    } else if (Convert("UTF-8", declared, body, text, &where)) {
+      if (encoding) {
+        *encoding =
+            std::strcmp(declared, "CP932") == 0 ? RecordEncoding::ShiftJis : RecordEncoding::EucJp;
+      }
+      return true;
+    }
+    // The declaration is wrong: the bytes decide, as for a file that declares nothing.
+  }
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     std::string_view body = bytes.substr(3);
     if (!IsValidUtf8(body, &bad)) {
@@ -117,19 +196,33 @@ bool DecodeRecordText(std::string_view bytes, std::string* text, RecordEncoding*
   // UTF-8 that is sound up to a lead byte in its last three bytes was cut while being written.
   if (bad + 4 > bytes.size() && bad > 0 && IsValidUtf8(bytes.substr(0, bad), nullptr)) {
     unsigned char lead = static_cast<unsigned char>(bytes[bad]);
-    size_t need = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    size_t need = (lead & 0xE0) == 0xC0   ? 2
+                  : (lead & 0xF0) == 0xE0 ? 3
+                  : (lead & 0xF8) == 0xF0 ? 4
+                                          : 0;
     if (need && bad + need > bytes.size()) {
-      return fail(LineOfOffset(bytes, bad), "the file ends in the middle of a character (truncated)");
+      return fail(LineOfOffset(bytes, bad),
+                  "the file ends in the middle of a character (truncated)");
     }
   }
-  size_t sjisBad = 0;
-  if (Convert("UTF-8", "CP932", bytes, text, &sjisBad)) {
+  size_t sjisBad = 0, eucBad = 0;
+  std::string euc;
+  bool sjisOk = Convert("UTF-8", "CP932", bytes, text, &sjisBad);
+  bool eucOk = Convert("UTF-8", "EUC-JP-MS", bytes, &euc, &eucBad);
+  // Most byte strings of Japanese text decode both ways; EUC-JP read as Shift_JIS turns into
+  // half-width katakana and rare kanji, so the reading with more ordinary text wins.
+  if (eucOk && (!sjisOk || JapaneseScore(euc) > JapaneseScore(*text))) {
+    text->swap(euc);
+    if (encoding) *encoding = RecordEncoding::EucJp;
+    return true;
+  }
+  if (sjisOk) {
     if (encoding) *encoding = RecordEncoding::ShiftJis;
     return true;
   }
   text->clear();
-  size_t where = sjisBad > bad ? sjisBad : bad;
-  return fail(LineOfOffset(bytes, where), "text is neither UTF-8 nor Shift_JIS");
+  size_t where = std::max(std::max(sjisBad, eucBad), bad);
+  return fail(LineOfOffset(bytes, where), "text is neither UTF-8 nor Shift_JIS nor EUC-JP");
 }
 
 bool EncodeShiftJis(std::string_view text, std::string* bytes) {
@@ -169,8 +262,9 @@ bool ReadRecordFile(const char* path, std::string* bytes, KIFU_ERROR* error) {
 bool WriteRecordFile(const char* path, std::string_view bytes, KIFU_ERROR* error) {
   FILE* f = path ? std::fopen(path, "wb") : nullptr;
   if (!f) {
-    if (error) *error = KIFU_ERROR{0, std::string("cannot open ") + (path ? path : "(none)") +
-                                          " for writing"};
+    if (error)
+      *error =
+          KIFU_ERROR{0, std::string("cannot open ") + (path ? path : "(none)") + " for writing"};
     return false;
   }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -219,6 +313,10 @@ std::string_view TrimRecordSpace(std::string_view s) {
 size_t Utf8CharLength(std::string_view s) {
   if (s.empty()) return 0;
   unsigned char c = static_cast<unsigned char>(s[0]);
-  size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+  size_t n = c < 0x80             ? 1
+             : (c & 0xE0) == 0xC0 ? 2
+             : (c & 0xF0) == 0xE0 ? 3
+             : (c & 0xF8) == 0xF0 ? 4
+                                  : 1;
   return n <= s.size() ? n : 1;
 }

@@ -21,10 +21,13 @@ struct KIFU_ERROR {
   std::string reason;
 };
 
-enum class RecordEncoding { Utf8, Utf8Bom, ShiftJis };
+enum class RecordEncoding { Utf8, Utf8Bom, ShiftJis, EucJp };
 
-// Turns the bytes of a record file into UTF-8 text. Returns false (and fills `error`) for
-// bytes that are neither UTF-8 nor CP932, for NUL bytes and for UTF-16.
+// Turns the bytes of a record file into UTF-8 text. An encoding the file declares on one of
+// its first lines ("#KIF version=2.0 encoding=...", "'CSA encoding=...") is tried first; else
+// UTF-8, Shift_JIS (CP932) and EUC-JP (old CSA and KIF files) are told apart by the bytes.
+// Returns false (and fills `error`) for bytes that are none of them, for NUL bytes and for
+// UTF-16.
 bool DecodeRecordText(std::string_view bytes, std::string* text, RecordEncoding* encoding,
                       KIFU_ERROR* error);
 

@@ -75,7 +75,9 @@ MOVE_TE GetDepthTumeMove(int ply) { return FirstOfRow(g_BestTumeMove, ply); }
 
 void CopyTume2BestMove() { std::memcpy(g_BestMove, g_BestTumeMove, sizeof(g_BestMove)); }
 
-int GetBestMoveYomi(char* text, int n, size_t capacity) { return Yomi(g_BestMove, text, n, capacity); }
+int GetBestMoveYomi(char* text, int n, size_t capacity) {
+  return Yomi(g_BestMove, text, n, capacity);
+}
 int GetBestTumeMoveYomi(char* text, int n, size_t capacity) {
   return Yomi(g_BestTumeMove, text, n, capacity);
 }

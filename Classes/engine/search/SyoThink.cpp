@@ -35,6 +35,8 @@ void SyoThink::Clear() {
   firstBestSet[0] = firstBestSet[1] = 0;
   ply = 0;
   nodeCount = 0;
+  rootTumiCheck[0] = rootTumiCheck[1] = 0;
+  rootTumiFound[0] = rootTumiFound[1] = 0;
   TumeWorkClear();
 }
 
@@ -67,16 +69,3 @@ void SyoThink::SetOpeningBook(const char* list) {
 }
 
 int SyoThink::OpeningBook() { return 0; }
-
-int SyoThink::CreateRandamMove(MOVE_TE* move) {
-  // Drawing a piece and a square until something fits never ends for a side without a move,
-  // and never finds a drop: draw from the list of legal moves instead.
-  MOVE_TE* list = moveList[0];
-  const int n = LegalMoveAll(this, list, g_nTurn, PERFT_EXACT_RULES);
-  if (n <= 0) {
-    *move = g_ZeroMove;
-    return 0;
-  }
-  *move = list[lrand48() % n];
-  return 1;
-}

@@ -12,6 +12,7 @@
 
 #include "engine/board/Perft.h"
 #include "engine/board/SyoBan.h"
+#include "engine/search/SearchWork.h"
 
 class SyoOpening;
 
@@ -84,6 +85,7 @@ class SyoThink : public SyoBan {
   int tableValueHigh[2];       // piece-square sums of silvers, golds, bishops, rooks
   int safeValue[2];            // king safety, each in its own side's favour
   int safeValueStack[SAFE_STACK_MAX][2];
+  int firstValueStack[SAFE_STACK_MAX][2];  // opening shapes saved beside the safety pairs
   int safeValueStackCount;
   int komaValue[2];    // material, hands and kings included
   int firstValue[2];   // opening shape; [0] in player 0's sign, [1] stored negated
@@ -135,6 +137,8 @@ class SyoThink : public SyoBan {
   void First_Value(int player);
   void First_Reset();
   void First_Check(const MOVE_TE& move);
+  // The opening shapes saved by the last SafeValue_StackPush, taken back with it.
+  void First_Restore();
   int BadStile(const MOVE_TE& move) const;
 
   // Realization probability of a move, read before it is made.
@@ -150,9 +154,9 @@ class SyoThink : public SyoBan {
   // finite numbers stop one below it, so only a true infinity reads as one.
   static constexpr int TUME_INF = 16380;
   static constexpr int TUME_FINITE_MAX = TUME_INF - 1;
-  static constexpr int TUME_DEPTH_MAX = 32;    // work areas, one set per depth
-  static constexpr int TUME_MOVE_MAX = 256;    // moves one node's list may hold
-  static constexpr int TUME_PDS_DEPTH = 18;    // attacker nodes this deep count as refuted
+  static constexpr int TUME_DEPTH_MAX = 32;  // work areas, one set per depth
+  static constexpr int TUME_MOVE_MAX = 256;  // moves one node's list may hold
+  static constexpr int TUME_PDS_DEPTH = 18;  // attacker nodes this deep count as refuted
 
   int tumeAttacker = 0;
   int tumeDefender = 1;
@@ -192,8 +196,7 @@ class SyoThink : public SyoBan {
   int IsSetEscape(const MOVE_TE& move, int* proof, int* disproof);
   // The defender's board moves (not the king's) onto one square, appended after the n moves
   // already listed; returns the new count, or -1 for a known refutation.
-  int move_regist(int square, MOVE_TE* moves, int* proofs, int* disproofs, int* n,
-                  int keepRefuted);
+  int move_regist(int square, MOVE_TE* moves, int* proofs, int* disproofs, int* n, int keepRefuted);
   void CheckTargetPos(int king, unsigned char* squares, int* count, int* dropFlag);
   int CheckMyTumi(const MOVE_TE& move, int attacker) const;
   static bool compute_value2(int code) {
@@ -225,9 +228,108 @@ class SyoThink : public SyoBan {
   static constexpr int MOVED_BIT_COUNT = 6480;
   static constexpr int MOVED_BIT_WORDS = (MOVED_BIT_COUNT + 31) / 32;
   uint32_t movedBit[THINK_PLY_MAX][MOVED_BIT_WORDS];
+  // Proof and disproof numbers the escape generator gives beside the replies of one ply.
+  int escapeProof[THINK_PLY_MAX][MOVE_LIST_MAX];
+  int escapeDisproof[THINK_PLY_MAX][MOVE_LIST_MAX];
+  // Root mate checks made and mates found, at plies 0 and 1 (diagnostic).
+  int rootTumiCheck[2] = {0, 0};
+  int rootTumiFound[2] = {0, 0};
 
+  // Called after every finished iteration of the driver's search with its depth (whole plies
+  // for the full-width search, tenths for the principal-variation search: 30, 40) and its
+  // value from player 0's point of view. The best line is in g_BestMove at that moment.
+  void (*iterationHook)(void* ctx, int depth, int value) = nullptr;
+  void* iterationContext = nullptr;
+  // The wall-clock checks between principal-variation iterations (2.0 s, 3.0 s). Off, every
+  // machine and build searches the same tree.
+  bool clockChecks = true;
+  // The value of the driver's last finished search, player 0's point of view.
+  int thinkValue = 0;
+
+  // The computer's move for the player to move (g_nTurn) at the level cpuLevel[1]: 3 when it
+  // comes from the mate solver, 1 otherwise. The caller has run ThinkClearWork and
+  // ThinkDataClear(1). The move is always one LegalMoveAll lists; the zero move when the side
+  // has no legal move at all.
+  int Think(MOVE_TE* move);
+  // Levels 3 and 4: the full-width search to depth 3, then principal-variation iterations at
+  // depth 3.0 (and 4.0 with `second`).
+  int pvsSerch(int turn, int second);
+
+  // Full-width alpha-beta, iterated from depth 1 to `depth`; the third argument is unused.
+  int AllSerch(int turn, int depth, int flag);
+  int ab_max(int alpha, int beta, int depth);
+  int ab_min(int alpha, int beta, int depth);
+
+  // Principal-variation search with staged generation and fractional depths.
+  int PVS_max(int alpha, int beta, float depth, const SERCH_WORK* work);
+  int PVS_min(int alpha, int beta, float depth, const SERCH_WORK* work);
+  int MoveSelectGenerater(int player, float depth, int examined, CREATE_INDEX* index);
+  int IsRootTumiCheck(const MOVE_TE& move, int attacker);
+  int IsBadMove(int atPly, const MOVE_TE& move) const;
+
+  // --- ordering generators: each appends moves of `player`, skipping and setting bits ---
+  static int MovedBitOf(int index, int to, int nari);
+  static int IsMovedBit(const uint32_t* bits, int index, int to, int nari);
+  static void SetMovedBit(uint32_t* bits, int index, int to, int nari);
+  // Appends `move` when its bit is clear (and, with `check`, IsMove accepts it); sets the bit.
+  int AddMove(const MOVE_TE& move, MOVE_TE* list, int* count, uint32_t* bits, int player,
+              int check);
+  void set_move_te(int from, int to, MOVE_TE* list, int* count, uint32_t* bits, int player,
+                   int check);
+  void set_hash_move(const MOVE_TE& move, MOVE_TE* list, int* values, int* count, int n,
+                     int player);
+  static int regist(int score, ETC_WORK* bucket, int candidate, int n);
+  int CheckKiki(const MOVE_TE& move, int side, uint32_t* flags, const unsigned char* squares) const;
+  int BattleLightValue(int square, int code) const;
+
+  int MoveCreate_Escape(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_HashBest(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_HashBestN(MOVE_TE* list, uint32_t* bits, int player, int n);
+  int MoveCreate_BeforeGet(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_AbsGet(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_ForceMove(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_OtherMove(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_BigGetEscape(MOVE_TE* list, uint32_t* bits, int player, float depth);
+  int MoveCreate_Tesuzi(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_Attack(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_Defence(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_OuteNoDamage(MOVE_TE* list, uint32_t* bits, int player, float depth);
+  int MoveCreate_OuteDamage(MOVE_TE* list, uint32_t* bits, int player, float depth);
+  int MoveCreate_KikiCut(MOVE_TE* list, uint32_t* bits, int player);
+  int MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap, float depth);
+  int MoveCreate_All(MOVE_TE* list, uint32_t* bits, int player, int cap, float depth);
+  // The null move as a candidate, once per node.
+  int MoveCreate_Null(MOVE_TE* list, uint32_t* bits);
+
+  // --- root filters, random move and the plain search ---
+  void ClearBadMoveWork();
+  // Marks root moves of `player` that lead back to a position of the game (records 1 to
+  // g_nTurnCount - 1) and stores their verdicts in the transposition table.
+  void DeleteBadMove(int player, int withRepetition, int value);
   // One legal move of the side to move (g_nTurn), drawn at random among all of them under the
   // exact rules; 0, with the zero move written, when the side has none.
   int CreateRandamMove(MOVE_TE* move);
+  // Iterative alpha-beta over the ordering generators; depth is held to the ply arrays.
+  int NormalSerch(int turn, int depth, int flag);
+  int ab_normal_max(int alpha, int beta, int depth);
+  int ab_normal_min(int alpha, int beta, int depth);
+
+  // The replies of one ply when the generators find none: every legal move under the exact
+  // rules, so a node never scores a loss while a legal move exists.
+  int LegalFallback(MOVE_TE* list, int player);
+  // Makes and unmakes a move on the board, the hash and the evaluation.
+  void MakeMove(const MOVE_TE& move);
+  void UnmakeMove(const MOVE_TE& move);
+  // The king-capture test of every node: when `player` attacks the other king, the capture.
+  int KingCapture(int player, MOVE_TE* capture, int allowPromotion) const;
+  bool IsLegalRootMove(const MOVE_TE& move, int player);
+  // Rebuilds a remembered move against this board (a drop by the first piece of its pile):
+  // 0 when its piece no longer stands there or IsMove refuses it.
+  int RefreshMove(const MOVE_TE& remembered, int player, MOVE_TE* out) const;
+  // Whether a piece of `code` on `to` would attack `target`, with `from` vacated.
+  int ReachesAfter(int code, int from, int to, int target) const;
+  // Scratch of the generators that reorder or score (never used across a recursive call).
+  MOVE_TE orderWork[MOVE_LIST_MAX];
+  ETC_CANDIDATE etcWork[MOVE_LIST_MAX];
   // --- end of search ---
 };

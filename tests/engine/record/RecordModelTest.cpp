@@ -179,4 +179,95 @@ TEST(RecordModel, HeaderValueWithACommaStaysAHeader) {
   EXPECT_EQ(PlayerName(back, 0), "佐藤,%TORYO");
 }
 
+// Every ending through every format that has a word for it. 反則勝ち and 反則負け become the
+// foul of the side that made it: the previous mover for 反則勝ち, the player to move for
+// 反則負け; reading the CSA back gives the same word.
+TEST(RecordModel, EveryEndingRoundTrips) {
+  const struct {
+    RecordEnding ending;
+    const char* csa;       // what CSA writes after two moves (the lower side to move)
+    RecordEnding csaBack;  // and reads back
+  } cases[] = {
+      {RecordEnding::Resign, "%TORYO", RecordEnding::Resign},
+      {RecordEnding::Mate, "%TSUMI", RecordEnding::Mate},
+      {RecordEnding::Repetition, "%SENNICHITE", RecordEnding::Repetition},
+      {RecordEnding::Impasse, "%JISHOGI", RecordEnding::Impasse},
+      {RecordEnding::TimeUp, "%TIME_UP", RecordEnding::TimeUp},
+      {RecordEnding::FoulWin, "%-ILLEGAL_ACTION", RecordEnding::FoulWin},
+      {RecordEnding::FoulLoss, "%+ILLEGAL_ACTION", RecordEnding::FoulLoss},
+      {RecordEnding::EnteringKing, "%KACHI", RecordEnding::EnteringKing},
+      {RecordEnding::Suspended, "%CHUDAN", RecordEnding::Suspended},
+      {RecordEnding::NoMate, "%FUZUMI", RecordEnding::NoMate},
+      {RecordEnding::Sealed, "%CHUDAN", RecordEnding::Suspended},
+      {RecordEnding::DefaultWin, nullptr, RecordEnding::None},
+      {RecordEnding::DefaultLoss, nullptr, RecordEnding::None},
+      {RecordEnding::WinDeclared, "%KACHI", RecordEnding::EnteringKing},
+      {RecordEnding::TimeOut, "%TIME_UP", RecordEnding::TimeUp},
+  };
+  GAME_RECORD base = Read(RecordKind::Kif, "手合割：平手\n   1 ７六歩(77)\n   2 ３四歩(33)\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(EndingKifWord(c.ending));
+    GAME_RECORD r = base;
+    r.main.ending = c.ending;
+    r.main.endingComments = {"終局"};
+    for (RecordKind kind : {RecordKind::Kif, RecordKind::Ki2}) {
+      GAME_RECORD back = Read(kind, Write(kind, r));
+      EXPECT_EQ(back.main.ending, c.ending);
+      EXPECT_EQ(back.main.endingComments, r.main.endingComments);
+    }
+    RECORD_LOSS loss;
+    std::string csa = Write(RecordKind::Csa, r, &loss);
+    EXPECT_EQ(loss.ending, c.csa == nullptr);
+    if (c.csa)
+      EXPECT_NE(csa.find(std::string("\n") + c.csa + "\n'*終局\n"), std::string::npos) << csa;
+    EXPECT_EQ(Read(RecordKind::Csa, csa).main.ending, c.csaBack);
+  }
+  // The CSA endings that KIF has no word of its own for.
+  const struct {
+    const char* csa;
+    const char* kif;
+  } only[] = {{"%ILLEGAL_MOVE", "反則負け"}, {"%HIKIWAKE", "持将棋"}, {"%MATTA", "中断"}};
+  for (const auto& o : only) {
+    GAME_RECORD r = Read(RecordKind::Csa, std::string("PI\n+\n+7776FU\n") + o.csa + "\n");
+    EXPECT_STREQ(EndingKifWord(r.main.ending), o.kif);
+    EXPECT_NE(Write(RecordKind::Csa, r).find(std::string("\n") + o.csa + "\n"), std::string::npos);
+  }
+}
+
+// A handicap start, and a diagram from the middle of a game with its move number, through
+// every format that can carry them.
+TEST(RecordModel, HandicapAndDiagramStartsRoundTrip) {
+  GAME_RECORD handicap = Read(RecordKind::Kif,
+                              "手合割：香落ち\n上手：上手の人\n下手：下手の人\n"
+                              "   1 ３四歩(33)\n   2 ７六歩(77)\n   3 ８八角成(22)\n");
+  EXPECT_EQ(handicap.start.handicap, "香落ち");
+  EXPECT_EQ(handicap.start.player, 1);
+  GAME_RECORD diagram =
+      Read(RecordKind::Kif,
+           "後手の持駒：金　\n  ９ ８ ７ ６ ５ ４ ３ ２ １\n+---------------------------+\n"
+           "| ・ ・ ・ ・v玉 ・ ・ ・ ・|一\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|二\n"
+           "| ・ ・ ・ ・ 金 ・ ・ ・ ・|三\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|四\n"
+           "| ・ ・ ・ ・ ・ ・ ・ ・ ・|五\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|六\n"
+           "| ・ ・ ・ ・ ・ ・ ・ ・ ・|七\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|八\n"
+           "| ・ ・ ・ ・ 玉 ・ ・ ・ ・|九\n+---------------------------+\n"
+           "先手の持駒：なし\n後手番\n手数＝40\n  41 ４一玉(51)\n  42 ５二金(53)\n");
+  EXPECT_EQ(diagram.start.moveNumber, 41);
+  EXPECT_EQ(diagram.start.player, 1);
+  for (RecordKind kind : {RecordKind::Kif, RecordKind::Ki2, RecordKind::Csa, RecordKind::Usi}) {
+    for (const GAME_RECORD* r : {&handicap, &diagram}) {
+      std::string text = Write(kind, *r);
+      SCOPED_TRACE(text);
+      int flags = kind == RecordKind::Csa ? 0 : WITH_NUMBER;
+      if (kind != RecordKind::Usi) flags |= WITH_TEXT;
+      EXPECT_EQ(Dump(Read(kind, text), flags), Dump(*r, flags));
+    }
+  }
+  EXPECT_NE(Write(RecordKind::Usi, diagram)
+                .find("position sfen 4k4/9/4G4/9/9/9/9/9/4K4 w g 41 moves 5a4a 5c5b"),
+            std::string::npos);
+  EXPECT_NE(
+      Write(RecordKind::Kif, handicap).find("手合割：香落ち\n上手：上手の人\n下手：下手の人\n"),
+      std::string::npos);
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,6 +71,32 @@ TEST_F(GameFrontEnd, AWindowOfAnotherShapeIsShotAsItsLetterboxedDesignArea) {
   EXPECT_EQ(image->w, 394);  // 700 high at 640 : 1136
   EXPECT_EQ(image->h, 700);
   SDL_FreeSurface(image);
+}
+
+TEST_F(GameFrontEnd, ADataFolderKeepsTheStoreThereAndNowhereElse) {
+  TempFolder root;
+  ASSERT_FALSE(root.path().empty());
+  const fs::path home = fs::path(root.path()) / "home", xdg = fs::path(root.path()) / "xdg",
+                 env = fs::path(root.path()) / "env", work = fs::path(root.path()) / "work",
+                 data = fs::path(root.path()) / "runs" / "first";
+  for (const fs::path& p : {home, xdg, env, work}) fs::create_directories(p);
+  // Every other place the store could go is named, and each must stay empty; the folder
+  // given need not exist yet.
+  std::string command = "cd '" + work.string() + "' && HOME='" + home.string() +
+                        "' XDG_DATA_HOME='" + xdg.string() + "' SYOUGI_DATA_DIR='" + env.string() +
+                        "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program_.string() +
+                        "' --data-dir '" + data.string() + "' --frames 3 2>/dev/null";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::is_regular_file(data / "settings.db"));
+  for (const fs::path& p : {home, xdg, env, work}) {
+    EXPECT_TRUE(fs::is_empty(p)) << p << " was written";
+  }
+  // A folder that cannot be made is a refused argument, as is a missing one.
+  EXPECT_EQ(run("--frames 1 --data-dir /proc/no-such-folder"), 2);
+  EXPECT_EQ(run("--frames 1 --data-dir"), 2);
+  EXPECT_EQ(run("--frames 1 --data-dir ''"), 2);
 }
 
 TEST_F(GameFrontEnd, AScreenshotThatCannotBeWrittenIsAFailure) {

@@ -186,6 +186,46 @@ TEST_F(SceneIntegration, AClickInALetterboxedWindowLandsOnTheDesignPointUnderIt)
   EXPECT_EQ(target->hits, 1);
 }
 
+TEST_F(SceneIntegration, AfterAResizeAClickLandsThroughTheNewLetterbox) {
+  Scene* scene = Scene::create();
+  TapTarget* target = TapTarget::create();
+  ASSERT_NE(target, nullptr);
+  scene->addChild(target);
+  director().runWithScene(scene);
+  // Taller than the design now: bars above and below instead of at the sides.
+  SDL_SetWindowSize(director().getWindow(), 500, 1200);
+  director().step(1.f / 60);
+  const SDL_Rect& box = director().getLetterbox();
+  EXPECT_EQ(box.w, 500);
+  EXPECT_EQ(box.h, 888);
+  EXPECT_EQ(box.y, 156);
+  SDL_Point p{int(std::lround(box.x + 500.0 * box.w / 640)),
+              int(std::lround(box.y + (1136 - 300.0) * box.h / 1136))};
+  click(p);
+  director().step(1.f / 60);
+  director().step(1.f / 60);
+  EXPECT_NEAR(target->began.x, 500, 1.5);
+  EXPECT_NEAR(target->began.y, 300, 1.5);
+  EXPECT_EQ(target->hits, 1);
+  // The old window's point for the piece now misses it.
+  click(windowPointOf({500, 300}));
+  director().step(1.f / 60);
+  director().step(1.f / 60);
+  EXPECT_EQ(target->hits, 1);
+}
+
+TEST_F(SceneIntegration, TheWindowTakesTheGameIconFromTheContentWhenThereIsOne) {
+  EXPECT_FALSE(director().hasWindowIcon());  // this test's content has no icon
+  director().closeWindow();
+  writePicture(pictures_.file("syougi.png"), 64, 64, {200, 150, 80, 255});
+  Director::WindowOptions window;
+  window.width = kWindowW;
+  window.height = kWindowH;
+  window.hidden = true;
+  ASSERT_TRUE(director().openWindow(window));
+  EXPECT_TRUE(director().hasWindowIcon());
+}
+
 TEST_F(SceneIntegration, AFingerIsATouchAndItsCopyAsAMouseClickIsNot) {
   Scene* scene = Scene::create();
   TapTarget* target = TapTarget::create();

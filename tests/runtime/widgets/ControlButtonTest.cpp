@@ -112,6 +112,14 @@ TEST_F(ControlButtonTest, AButtonInAHolderScaledDownInsideAMapScaledUpIsHitWhere
     tap(c.at);
     EXPECT_EQ(presses, c.presses) << c.at.x << "," << c.at.y;
   }
+  // A hidden holder, or a hidden map above it, hides the button from touches.
+  for (Node* hidden : {holder, map}) {
+    hidden->setVisible(false);
+    presses = 0;
+    tap({300, 440});
+    EXPECT_EQ(presses, 0);
+    hidden->setVisible(true);
+  }
   // A holder at scale 0 (a dialog before it opens) is hit nowhere.
   holder->setScale(0);
   presses = 0;

@@ -1,0 +1,4 @@
+#include "screens/Screens.h"
+
+BaseScene* (*Screens::createMatch)(int stage) = nullptr;
+BaseScene* (*Screens::createMap)() = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+// TitleScene: the first screen after start-up and the one a free game returns to. Its first
+// run ever switches music and effects on; its menu starts the two-person games (battle type 1:
+// the upper side has the stones; 2: the lower side), beside two computer modes still in
+// preparation. It also owns the ranking-name entry and a one-time send flag.
+#include <string>
+
+#include "screens/BaseScene.h"
+#include "ui/CallbackDelegate.h"
+
+namespace rt {
+class Menu;
+class Ref;
+class Sprite;
+}  // namespace rt
+
+class TitleScene : public BaseScene, public CallbackDelegate {
+ public:
+  static constexpr const char* kRankingId = "com_quillmoor_Vellanor";
+
+  static TitleScene* create();
+  // Replaces the running scene with a new title at once (the debug menu's entry).
+  static void createScene(rt::Ref* sender);
+  bool init() override;
+
+  void bgmStart();
+  void menuAction_battle1(rt::Ref* sender);
+  void menuAction_battle2(rt::Ref* sender);
+  // The computer modes are not made yet: their items do nothing.
+  void menuAction_battle3(rt::Ref* sender);
+  void menuAction_battle4(rt::Ref* sender);
+  void menuAction_battle();
+  void menuAction_start();
+  // The name entry's callback: the menu comes back.
+  void setRankingName(void* dialog);
+  // The Java side's answer to a ranking name (`result` points at an int: 1 accepted, -1 not).
+  void updatedRankingName(void* result);
+  void openRanking(const std::string& id);
+  void lobiSendData(int value);
+
+  rt::Sprite* m_pTitle = nullptr;
+  rt::Menu* m_pMenu = nullptr;
+};

@@ -1,0 +1,77 @@
+#include "Position.h"
+
+#include <sys/stat.h>
+
+#include "engine/board/Sfen.h"
+#include "engine/board/SyoBan.h"
+#include "engine/record/KifuGame.h"
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool CliSetPosition(SyoBan* board, const std::vector<std::string>& words, int* player,
+                    int* moveNumber, std::string* error) {
+  if (words.size() == 1 && words[0] != "startpos" && words[0] != "sfen" && IsFile(words[0])) {
+    KIFU_GAME game;
+    KIFU_ERROR e;
+    if (!ReadRecordGameFile(words[0].c_str(), &game, &e)) {
+      *error = words[0];
+      if (e.line > 0) error->append(":").append(std::to_string(e.line));
+      error->append(": ").append(e.reason);
+      return false;
+    }
+    if (!SetupKifuBoard(game, board) || !ReplayKifuGame(game, board)) {
+      *error = words[0] + ": the game does not replay";
+      return false;
+    }
+    const int played = static_cast<int>(game.moves.size());
+    *player = (game.firstPlayer + played) % 2;
+    *moveNumber = 1 + played;
+    board->KikiStackClear();
+    board->KikiCreate();
+    return true;
+  }
+  size_t first = 0;
+  std::string sfen = kSfenHirate;
+  if (words.empty() || words[0] == "startpos" || words[0] == "moves") {
+    first = !words.empty() && words[0] == "startpos" ? 1 : 0;
+  } else {
+    first = words[0] == "sfen" ? 1 : 0;
+    sfen.clear();
+    for (; first < words.size() && words[first] != "moves"; ++first) {
+      if (!sfen.empty()) sfen += ' ';
+      sfen += words[first];
+    }
+  }
+  if (first < words.size()) {
+    if (words[first] != "moves") {
+      *error = "expected 'moves', found '" + words[first] + "'";
+      return false;
+    }
+    ++first;
+  }
+  SFEN_POSITION pos;
+  if (!SfenRead(sfen, &pos, error)) return false;
+  if (!SfenSetup(board, sfen, player, error)) return false;
+  *moveNumber = pos.moveNumber;
+  for (size_t k = first; k < words.size(); ++k) {
+    MOVE_TE m;
+    if (!MoveFromUsi(board, words[k], *player, &m)) {
+      *error = "move " + std::to_string(*moveNumber) + " '" + words[k] + "' is not legal here";
+      return false;
+    }
+    board->Move(m, 0);
+    board->KikiStackClear();
+    *player = !*player;
+    ++*moveNumber;
+  }
+  board->KikiStackClear();
+  board->KikiCreate();
+  return true;
+}

@@ -1,0 +1,154 @@
+// The title screen: its first-run set-up, what each menu item stores and opens, the one-time
+// send flag, and clicks through the letterbox of a window of another shape.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "progression/SaveParam.h"
+#include "runtime/audio/Audio.h"
+#include "runtime/core/Director.h"
+#include "runtime/widgets/Menu.h"
+#include "runtime/widgets/MenuItem.h"
+#include "screens/TitleScene.h"
+#include "support/AppFixture.h"
+#include "support/MatchDouble.h"
+
+namespace {
+
+class TitleSceneTest : public AppTest {
+ protected:
+  TitleScene* launch() {
+    TitleScene* title = TitleScene::create();
+    EXPECT_NE(title, nullptr);
+    if (title) director().runWithScene(title);
+    return title;
+  }
+  static int stored(const char* key) { return rt::UserDefaults::getInstance()->getInteger(key); }
+  static rt::Vec2 centreOf(rt::Node* node) {
+    const rt::Size size = node->getContentSize();
+    return node->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
+  }
+  void tap(rt::Vec2 at) {
+    director().getTouchDispatcher().touchBegan(1, at);
+    director().getTouchDispatcher().touchEnded(1, at);
+  }
+  MatchDouble::Installed match_;
+};
+
+TEST_F(TitleSceneTest, FirstRunSwitchesTheSoundsOnAndLaterLaunchesKeepTheUsersChoice) {
+  launch();
+  EXPECT_EQ(stored("init"), 1);
+  EXPECT_EQ(stored("option_bgm"), 1);
+  EXPECT_EQ(stored("option_effect"), 1);
+  // The very first title is not silent.
+  EXPECT_FLOAT_EQ(rt::Audio::getInstance()->getBackgroundMusicVolume(), 1.0f);
+  EXPECT_FLOAT_EQ(rt::Audio::getInstance()->getEffectsVolume(), 1.0f);
+  frames(61);
+  EXPECT_EQ(rt::Audio::getInstance()->currentBackgroundMusic(), "sound/syougi_title.mp3");
+
+  // The player switches the music off; the next launch leaves it off.
+  SaveParam::getInstance()->set("option_bgm", 0);
+  SaveParam::getInstance()->save();
+  director().end();
+  restartStore();
+  launch();
+  EXPECT_EQ(stored("init"), 1);
+  EXPECT_EQ(stored("option_bgm"), 0);
+  EXPECT_EQ(stored("option_effect"), 1);
+  EXPECT_FLOAT_EQ(rt::Audio::getInstance()->getBackgroundMusicVolume(), 0.0f);
+}
+
+TEST_F(TitleSceneTest, TheTwoPersonItemsStoreTheirBattleTypeAndStartAFreeMatch) {
+  struct Case {
+    int item;
+    int battleType;  // what "battle_type" holds afterwards (it starts at 7)
+    int matches;
+  } cases[] = {{0, 1, 1}, {1, 2, 1}, {2, 7, 0}, {3, 7, 0}};
+  for (const Case& c : cases) {
+    SaveParam::getInstance()->set("battle_type", 7);
+    SaveParam::getInstance()->save();
+    MatchDouble::made = 0;
+    TitleScene* title = launch();
+    ASSERT_EQ(title->m_pMenu->getChildrenCount(), 4u);
+    tap(centreOf(title->m_pMenu->getChildren()[c.item]));
+    EXPECT_EQ(stored("battle_type"), c.battleType) << "item " << c.item;
+    frames(40);  // the 0.5 s fade
+    EXPECT_EQ(MatchDouble::made, c.matches) << "item " << c.item;
+    if (c.matches) {
+      EXPECT_EQ(MatchDouble::lastStage, -1);
+      EXPECT_NE(dynamic_cast<MatchDouble*>(director().getRunningScene()), nullptr);
+    } else {
+      EXPECT_EQ(director().getRunningScene(), title);
+    }
+    director().end();
+  }
+}
+
+TEST_F(TitleSceneTest, TheSendFlagIsSavedOnce) {
+  TitleScene* title = launch();
+  int flushes = 0;
+  rt::UserDefaults::getInstance()->setObserver(
+      [&](rt::UserDefaults::Operation op, const std::string&) {
+        flushes += op == rt::UserDefaults::Operation::Flush;
+      });
+  title->lobiSendData(5);
+  EXPECT_EQ(flushes, 1);
+  EXPECT_EQ(stored("lobi_first_send"), 1);
+  title->lobiSendData(6);
+  title->lobiSendData(7);
+  EXPECT_EQ(flushes, 1);
+  rt::UserDefaults::getInstance()->setObserver(nullptr);
+}
+
+TEST_F(TitleSceneTest, TheRankingNameAnswer) {
+  TitleScene* title = launch();
+  SaveParam::getInstance()->set("EditName", std::string("名人"));
+  SaveParam::getInstance()->save();
+  title->m_pMenu->setVisible(false);
+  int accepted = 1;
+  title->updatedRankingName(&accepted);
+  EXPECT_TRUE(title->m_pMenu->isVisible()) << "accepted: the ranking opens and the menu is back";
+  EXPECT_EQ(rt::UserDefaults::getInstance()->getString("EditName"), "名人");
+  int other = 3;
+  title->updatedRankingName(&other);
+  EXPECT_EQ(rt::UserDefaults::getInstance()->getString("EditName"), "名人");
+  int refused = -1;
+  title->updatedRankingName(&refused);
+  EXPECT_EQ(rt::UserDefaults::getInstance()->getString("EditName"), "");
+}
+
+// A desktop window of another shape: the design area is letterboxed into it and clicks go
+// through SDL's own event queue, press and release in the same frame.
+class TitleInAWideWindow : public TitleSceneTest {
+ protected:
+  SDL_Point windowSize() const override { return {900, 700}; }
+  static void click(rt::Vec2 window) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = int(window.x);
+      e.button.y = int(window.y);
+      e.button.windowID = SDL_GetWindowID(director().getWindow());
+      SDL_PushEvent(&e);
+    }
+  }
+};
+
+TEST_F(TitleInAWideWindow, TwoQuickClicksOnTheFirstItemStartOneMatch) {
+  TitleScene* title = launch();
+  frames(1);
+  const rt::Vec2 at = director().convertDesignToWindow(centreOf(title->m_pMenu->getChildren()[0]));
+  EXPECT_GT(at.x, 250) << "the design area sits between bars";
+  click(at);
+  click(at);
+  frames(2);
+  click(at);  // and one more while the fade runs
+  frames(40);
+  EXPECT_EQ(MatchDouble::made, 1);
+  EXPECT_EQ(stored("battle_type"), 1);
+  EXPECT_NE(dynamic_cast<MatchDouble*>(director().getRunningScene()), nullptr);
+}
+
+}  // namespace
