@@ -149,7 +149,7 @@ int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
   };
 
   bool handDone[64] = {};
-  for (int i = 3; i <= 40 && !tumeAbort; ++i) {
+  for (int i = 3; i <= 40 && n < TUME_MOVE_MAX; ++i) {
     const int pos = komaPos[i];
     if (pos == KOMA_POS_NONE) continue;
     const int code = komaType[i] & 0x3F;
@@ -272,7 +272,7 @@ int SyoThink::MoveEscapeGenerater(MOVE_TE* moves, int* proofs, int* disproofs, i
 
   int targets = 0, dropFlag = 0;
   CheckTargetPos(K, tumeTargetWork, &targets, &dropFlag);
-  for (int x = 0; x < targets && !tumeAbort; ++x) {
+  for (int x = 0; x < targets && n < TUME_MOVE_MAX; ++x) {
     const int r = move_regist(tumeTargetWork[x], moves, proofs, disproofs, &n, keepRefuted);
     if (r < 0) return -1;
     if (x != 0 || !dropFlag) continue;

@@ -69,6 +69,7 @@ int SyoThink::Tume_NormalMax(int depth, int* p, int* d, int dropSquare) {
   SyoHash* h = hashLink;
   const int A = tumeAttacker;
   ++tumeNodeCount;
+  ++tumeNodeTotal;
   if (StopRequested()) tumeAbort = 1;
   if (tumeAbort || depth < 0) return 3;
 
@@ -181,6 +182,7 @@ int SyoThink::Tume_NormalMin(int depth, int* p, int* d, int pawnDrop) {
   SyoHash* h = hashLink;
   const int A = tumeAttacker, Df = tumeDefender;
   ++tumeNodeCount;
+  ++tumeNodeTotal;
   if (StopRequested()) tumeAbort = 1;
   if (tumeAbort) return 3;
 

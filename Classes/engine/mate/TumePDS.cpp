@@ -81,6 +81,7 @@ int SyoThink::Tume_PDSMax(int* p, int* d, int dropSquare) {
   SyoHash* h = hashLink;
   const int A = tumeAttacker;
   ++tumeNodeCount;
+  ++tumeNodeTotal;
   if ((tumeNodeLimit != -1 && tumeNodeCount >= tumeNodeLimit) || StopRequested()) {
     tumeAbort = 1;
     *p = kInf;
@@ -213,6 +214,7 @@ int SyoThink::Tume_PDSMin(int* p, int* d, int pawnDrop) {
   SyoHash* h = hashLink;
   const int A = tumeAttacker, Df = tumeDefender;
   ++tumeNodeCount;
+  ++tumeNodeTotal;
   if ((tumeNodeLimit != -1 && tumeNodeCount >= tumeNodeLimit) || StopRequested()) {
     tumeAbort = 1;
     *p = kInf;
