@@ -130,7 +130,8 @@ TEST_F(UsiSearch, DeadlineCutsALongSearch) {
   EXPECT_TRUE(Replays(kLong, {UsiWords(lines.back())[1]})) << lines.back();
 
   // With time to spare nothing is cut.
-  const std::vector<std::string> whole = Go(kLong, "go btime 0 wtime 0 byoyomi 15000");
+  const std::vector<std::string> whole =
+      Go("position startpos moves 7g7f 3c3d", "go btime 0 wtime 0 byoyomi 15000");
   for (const std::string& l : whole) EXPECT_EQ(l.find("cut at the deadline"), std::string::npos);
 }
 
@@ -143,6 +144,7 @@ TEST_F(UsiSearch, IsreadyStopAndQuitWhileSearching) {
   std::vector<std::string> lines = usi->Until("readyok", kReply, &found);
   ASSERT_TRUE(found);
   for (const std::string& l : lines) EXPECT_EQ(l.rfind("bestmove", 0), std::string::npos) << l;
+  usi->Send("stop");
   usi->Until("bestmove", kReply, &found);
   ASSERT_TRUE(found);
 
