@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 
 #include "base/Log.h"
+#include "platform/JavaCalls.h"
 #include "platform/NativeEntry.h"
 #include "progression/SaveParam.h"
 #include "runtime/core/Director.h"
@@ -162,8 +163,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   setWindowIcon(director->getWindow());
-  // Adverts, leaderboard and name checks: the desktop's stand-ins for the phone's Java side.
+  // Adverts, leaderboard and name checks: the desktop's stand-ins for the phone's Java side,
+  // which answers a name check as the phone's message box does, through the exported entry.
   rt::DesktopJavaSide::install();
+  rt::DesktopJavaSide::setResultSink([](int result) {
+    Java_com_quillmoor_Tarvelle_Tarvelle_onMessageBoxResult(rt::JavaBridge::getEnv(), nullptr,
+                                                            result);
+  });
+  JNI_OnLoad(nullptr, nullptr);
 
   int width = 0, height = 0;
   SDL_GetWindowSize(director->getWindow(), &width, &height);

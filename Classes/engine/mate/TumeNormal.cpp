@@ -152,9 +152,11 @@ int SyoThink::Tume_NormalMax(int depth, int* p, int* d, int dropSquare) {
       result = TUME_PROVED;
       break;
     }
-    if (r == 2 && keep) {
+    if (r != 1 && keep) {
       // Taking the piece just dropped failed with the piece going back to the defender;
-      // search the same capture again as an ordinary one.
+      // search the same capture again as an ordinary one. Also when it was only undecided:
+      // within a depth limit the hand the attacker is denied is what leaves the mate
+      // beyond the horizon, and the ordinary capture may mate within it.
       dropSquare = 0;
       --i;
       continue;

@@ -181,10 +181,9 @@ class SyoThink : public SyoBan {
   MOVE_TE tumeMoveWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumePnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumeDnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
-  // Escape work: interposition targets of the current check and the marks that keep each
-  // target and each drop square once.
+  // Escape work: interposition targets of the current check, and per depth the drop squares
+  // a defender node has already searched.
   unsigned char tumeTargetWork[96];
-  unsigned char tumeSquareMark[256];
   unsigned char tumeDropMark[TUME_DEPTH_MAX][256];
 
   void SetAttacker(int p) {
