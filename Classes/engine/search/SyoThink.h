@@ -178,6 +178,9 @@ class SyoThink : public SyoBan {
   int tumeEscapeMated = 0;
   // Nodes of every solve since the caller last zeroed it (a brinkmate search runs many).
   int64_t tumeNodeTotal = 0;
+  // Node budget of the depth-first solver, -1 for none (the game's levels use none; the
+  // command-line tool bounds its search for a shorter line with it).
+  int64_t tumeNormalNodeLimit = -1;
   MOVE_TE tumeMoveWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumePnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumeDnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
@@ -300,6 +303,8 @@ class SyoThink : public SyoBan {
   bool clockChecks = true;
   // The value of the driver's last finished search, player 0's point of view.
   int thinkValue = 0;
+  // Nodes of the mate solves the driver and the root vetoes asked for since Clear.
+  int64_t mateNodeCount = 0;
 
   // The computer's move for the player to move (g_nTurn) at the level cpuLevel[1]: 3 when it
   // comes from the mate solver, 1 otherwise. The caller has run ThinkClearWork and
