@@ -5,6 +5,7 @@
 #include "runtime/core/Director.h"
 #include "runtime/files/FileUtils.h"
 #include "screens/DebugScene.h"
+#include "screens/GameScene.h"
 #include "screens/TitleScene.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -23,8 +24,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
   // 5.
   director->setAnimationInterval(1.0f / 60);
   // 6.
-  BaseScene* first = start_ == StartScreen::Debug ? static_cast<BaseScene*>(DebugScene::create())
-                                                  : static_cast<BaseScene*>(TitleScene::create());
+  BaseScene* first = nullptr;
+  if (start_ == StartScreen::Debug) {
+    first = DebugScene::create();
+  } else if (start_ == StartScreen::Match) {
+    first = GameScene::create(-1);
+  } else {
+    first = TitleScene::create();
+  }
   if (!first) return false;
   director->runWithScene(first);
   return true;

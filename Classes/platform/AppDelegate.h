@@ -7,7 +7,8 @@
 
 class AppDelegate : public rt::Application {
  public:
-  enum class StartScreen { Title, Debug };
+  // Match: straight into a free game of the stored "battle_type" (the front end's --battle-type).
+  enum class StartScreen { Title, Debug, Match };
 
   explicit AppDelegate(StartScreen start = StartScreen::Title) : start_(start) {}
 

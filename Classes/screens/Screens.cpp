@@ -1,4 +1,10 @@
 #include "screens/Screens.h"
 
-BaseScene* (*Screens::createMatch)(int stage) = nullptr;
+#include "screens/GameScene.h"
+
+namespace {
+BaseScene* CreateMatch(int stage) { return GameScene::create(stage); }
+}  // namespace
+
+BaseScene* (*Screens::createMatch)(int stage) = &CreateMatch;
 BaseScene* (*Screens::createMap)() = nullptr;

@@ -46,7 +46,7 @@ constexpr Command kCommands[] = {
      "book [--files a.kif,b.kif] [SFEN | startpos [moves ...] | moves ...]\n"
      "  Prints the opening book's move for the position in USI notation, or none."},
     {"mate", RunMate,
-     "mate [--nodes N] [--level L] [--start] POSITION\n"
+     "mate [--nodes N] [--level L] [--start] [--hissi [--depth D]] POSITION\n"
      "  Solves a mate by checks for the side to move. POSITION is an SFEN, startpos\n"
      "  [moves ...], or a KIF or CSA file: its final position, or with --start its first.\n"
      "  The last line is the mating line in USI moves (exit 0), nomate (exit 1) or\n"
@@ -56,6 +56,9 @@ constexpr Command kCommands[] = {
      "  --level L   run the solver of level L instead: 0 no budget, 1 70000 nodes,\n"
      "              2 20000, 3 3000, 4-7 the shortest mate up to 3, 5, 7, 9 plies,\n"
      "              8 nothing\n"
+     "  --hissi     look for a brinkmate (a quiet move after which every reply is\n"
+     "              mated) up to --depth D plies (odd, 1 to 11, default 9); prints the\n"
+     "              move, checked against every legal reply, or unknown\n"
      "  The checks tried leave out king moves that uncover check and non-promoting\n"
      "  pawn, bishop and rook moves, so nomate means no mate among the other checks;\n"
      "  it is printed only when the refutation used no depth, repetition or budget cut."},

@@ -1,4 +1,5 @@
 // syougi-cli mate [--nodes N] [--level L] [--start] POSITION
+// syougi-cli mate --hissi [--depth D] [--nodes N] [--start] POSITION
 // Solves a mate by checks for the side to move and prints the verified mating line in USI
 // moves, "nomate" or "unknown" as the last line (exit status 0, 1, 3); nodes, time and
 // nodes per second go to stderr. POSITION is an SFEN, "startpos [moves ...]" or a KIF or CSA
@@ -115,7 +116,8 @@ void Figures(int64_t nodes, double seconds) {
 
 int RunMate(int argc, char** argv) {
   MATE_OPTIONS options;
-  bool start = false;
+  bool start = false, hissi = false;
+  long long depth = 9;
   std::vector<std::string> words;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
@@ -130,6 +132,13 @@ int RunMate(int argc, char** argv) {
         return Refuse("--level needs a level from 0 to 8");
       options.level = static_cast<int>(v);
       ++k;
+    } else if (a == "--depth") {
+      if (k + 1 >= argc || !ParseCount(argv[k + 1], 1, 11, &v) || v % 2 == 0)
+        return Refuse("--depth needs an odd depth from 1 to 11");
+      depth = v;
+      ++k;
+    } else if (a == "--hissi") {
+      hissi = true;
     } else if (a == "--start") {
       start = true;
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
@@ -139,6 +148,7 @@ int RunMate(int argc, char** argv) {
     }
   }
   if (words.empty()) return Refuse("no position given");
+  if (hissi && options.level >= 0) return Refuse("--hissi and --level do not go together");
   SetLogToStderr(false);
 
   SyoHash* hash = SyoHash::Create();
@@ -154,6 +164,17 @@ int RunMate(int argc, char** argv) {
   if (defenderKing < 0) return Refuse("the side not to move has no king on the board");
   if (board->IsAttacked(defenderKing, player)) return Refuse("the side not to move is in check");
   SetLogToStderr(true);
+
+  if (hissi) {
+    const HISSI_RESULT r = SolveHissi(board.get(), player, static_cast<int>(depth), options);
+    Figures(r.nodes, r.seconds);
+    if (r.verdict == MATE_FOUND) {
+      std::printf("%s\n", MoveToUsi(r.move).c_str());
+      return 0;
+    }
+    std::printf("unknown\n");
+    return 3;
+  }
 
   const MATE_RESULT r = SolveMate(board.get(), player, options);
   Figures(r.nodes, r.seconds);

@@ -14,7 +14,9 @@
 #include <SDL_image.h>
 
 #include "base/Log.h"
+#include "platform/JavaCalls.h"
 #include "platform/NativeEntry.h"
+#include "progression/SaveParam.h"
 #include "runtime/core/Director.h"
 #include "runtime/files/FileUtils.h"
 #include "runtime/java/DesktopJavaSide.h"
@@ -30,20 +32,26 @@ struct Options {
   bool debug = false;
   int width = 0, height = 0;  // 0: fit the desktop
   std::string dataDir;        // empty: the user's data directory
+  int battleType = 0;         // 1-4: start a free game of that type at once
+  int level = -1;             // 0-4: the computer's level in it
 };
 
 void usage() {
   std::fprintf(
       stderr,
       "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
-      "              [--data-dir DIR] [--debug]\n"
+      "              [--data-dir DIR] [--debug] [--battle-type N [--level L]]\n"
       "  --frames N          run N frames of 1/60 s and quit\n"
       "  --screenshot FILE   after the frames, write the last frame as PNG\n"
       "  --window WxH        open the window at this size (the design is letterboxed)\n"
       "  --fullscreen        start full screen (F11 or Alt+Enter toggles)\n"
       "  --stats             frame statistics in the title bar\n"
       "  --data-dir DIR      keep the settings and progress in DIR instead of the user's own\n"
-      "  --debug             start at the debug menu, which reaches every screen\n");
+      "  --debug             start at the debug menu, which reaches every screen\n"
+      "  --battle-type N     start a free game at once: 1 and 2 two people (the upper or the\n"
+      "                      lower side has the stones), 3 and 4 the same with the computer\n"
+      "                      on the upper side\n"
+      "  --level L           the computer's level 0-4 (default: the one stored, else 2)\n");
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -71,12 +79,19 @@ bool parse(int argc, char** argv, Options& options) {
       options.stats = true;
     } else if (arg == "--debug") {
       options.debug = true;
+    } else if ((arg == "--battle-type" || arg == "--level") && i + 1 < argc) {
+      char* end = nullptr;
+      long n = std::strtol(argv[++i], &end, 10);
+      const bool battle = arg == "--battle-type";
+      if (!end || *end || n < (battle ? 1 : 0) || n > 4) return false;
+      (battle ? options.battleType : options.level) = static_cast<int>(n);
     } else if (arg == "--data-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
       options.dataDir = argv[++i];
     } else {
       return false;
     }
   }
+  if (options.level >= 0 && options.battleType == 0) return false;  // a level needs a game
   if (!options.screenshot.empty() && options.frames < 0) options.frames = 1;
   return true;
 }
@@ -148,12 +163,28 @@ int main(int argc, char** argv) {
     return 1;
   }
   setWindowIcon(director->getWindow());
-  // Adverts, leaderboard and name checks: the desktop's stand-ins for the phone's Java side.
+  // Adverts, leaderboard and name checks: the desktop's stand-ins for the phone's Java side,
+  // which answers a name check as the phone's message box does, through the exported entry.
   rt::DesktopJavaSide::install();
+  rt::DesktopJavaSide::setResultSink([](int result) {
+    Java_com_quillmoor_Tarvelle_Tarvelle_onMessageBoxResult(rt::JavaBridge::getEnv(), nullptr,
+                                                            result);
+  });
+  JNI_OnLoad(nullptr, nullptr);
 
   int width = 0, height = 0;
   SDL_GetWindowSize(director->getWindow(), &width, &height);
-  SetStartScreen(options.debug ? AppDelegate::StartScreen::Debug : AppDelegate::StartScreen::Title);
+  AppDelegate::StartScreen start =
+      options.debug ? AppDelegate::StartScreen::Debug : AppDelegate::StartScreen::Title;
+  if (options.battleType > 0) {
+    // Stored as the title's items store them, so the match reads what a player would choose.
+    SaveParam* save = SaveParam::getInstance();
+    save->set("battle_type", options.battleType);
+    if (options.level >= 0) save->set("com_level", options.level);
+    save->save();
+    start = AppDelegate::StartScreen::Match;
+  }
+  SetStartScreen(start);
   int code = 0;
   if (!nativeInit(width, height)) {
     code = 1;

@@ -6,6 +6,7 @@
 #include "runtime/core/Director.h"
 #include "runtime/render/Label.h"
 #include "runtime/render/LayerColor.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/render/Scale9Sprite.h"
 #include "runtime/widgets/HitTest.h"
 #include "runtime/widgets/Utf8.h"
@@ -103,13 +104,17 @@ void EditBox::refresh() {
   const bool showPlaceholder = text_.empty() && composition_.empty() && !editing_;
   textLabel_->setString(showPlaceholder ? placeholder_ : text_);
   textLabel_->setColor(showPlaceholder ? placeholderColor_ : fontColor_);
-  textLabel_->setPosition(kPadding, size.height / 2);
-  float end = kPadding + (showPlaceholder ? 0 : textLabel_->getContentSize().width);
   compositionLabel_->setString(composition_);
   compositionLabel_->setColor(compositionColor_);
-  compositionLabel_->setPosition(end, size.height / 2);
-  end += compositionLabel_->getContentSize().width;
-  caret_->setPosition(std::min(end + 1, size.width - kPadding / 2), (size.height - fontSize_) / 2);
+  const float textWidth = showPlaceholder ? 0 : textLabel_->getContentSize().width;
+  const float width = textWidth + compositionLabel_->getContentSize().width;
+  // While typing, a line longer than the box slides left so that its end and the caret show.
+  const float room = size.width - 2 * kPadding;
+  const float shift = editing_ && width > room ? width - room : 0;
+  textLabel_->setPosition(kPadding - shift, size.height / 2);
+  compositionLabel_->setPosition(kPadding - shift + textWidth, size.height / 2);
+  caret_->setPosition(std::min(kPadding - shift + width + 1, size.width - kPadding / 2),
+                      (size.height - fontSize_) / 2);
 }
 
 Rect EditBox::worldRect() const {
@@ -221,6 +226,18 @@ bool EditBox::onTouchBegan(Touch* touch) {
 void EditBox::onExit() {
   endEditing();
   Control::onExit();
+}
+
+void EditBox::visit(Renderer& renderer, const glm::mat3& parentToWorld) {
+  if (!isVisible()) return;
+  const glm::mat3 toWorld = parentToWorld * getNodeToParentTransform();
+  const Size size = getContentSize();
+  const glm::vec3 a = toWorld * glm::vec3(0, 0, 1),
+                  b = toWorld * glm::vec3(size.width, size.height, 1);
+  renderer.pushClip(
+      Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+  Control::visit(renderer, parentToWorld);
+  renderer.popClip();
 }
 
 void EditBox::setVisible(bool visible) {

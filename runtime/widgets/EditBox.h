@@ -71,6 +71,8 @@ class EditBox : public Control, public TextInputReceiver {
   bool onTouchBegan(Touch* touch) override;
   void onExit() override;
   void setVisible(bool visible) override;
+  // Text longer than the box is cut at its edges rather than spilling over the dialog.
+  void visit(Renderer& renderer, const glm::mat3& parentToWorld) override;
 
  protected:
   void refresh();

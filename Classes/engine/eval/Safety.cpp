@@ -20,6 +20,11 @@ inline bool IsOwnPiece(int code, int player) {
   return code != 0 && !IsStone(code) && Owner(code) == player;
 }
 
+// The board's nearness tests, here where every make asks them twice per king.
+inline bool NearX(int a, int b, int n) { return std::abs(Col(a) - Col(b)) <= n; }
+inline bool NearY(int a, int b, int n) { return std::abs(Row(a) - Row(b)) <= n; }
+inline bool Near(int a, int b, int n) { return NearX(a, b, n) && NearY(a, b, n); }
+
 [[noreturn]] void StackFault(const char* what) {
   LogLine("king safety: stack %s", what);
   std::abort();
@@ -93,10 +98,10 @@ void SyoThink::Safe_ReCalcCheck(int from, int to, int code) {
     bool near;
     switch (Kind(code)) {
       case HI:
-        near = IsNearX(k, from, 1) || IsNearX(k, to, 1) || IsNearY(k, from, 1) || IsNearY(k, to, 1);
+        near = NearX(k, from, 1) || NearX(k, to, 1) || NearY(k, from, 1) || NearY(k, to, 1);
         break;
-      case KYO: near = IsNearX(k, to, 1); break;
-      default: near = IsNear(k, from, 2) || IsNear(k, to, 2); break;
+      case KYO: near = NearX(k, to, 1); break;
+      default: near = Near(k, from, 2) || Near(k, to, 2); break;
     }
     if (near) Safe_Calc(k, Owner(komaType[i]));
   }

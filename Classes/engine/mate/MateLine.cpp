@@ -221,3 +221,64 @@ bool IsMatingLine(SyoThink* board, int attacker, const std::vector<MOVE_TE>& lin
   for (auto it = made.rbegin(); it != made.rend(); ++it) board->TumeUnmake(*it, 0);
   return ok;
 }
+
+namespace {
+
+// Whether `move` is a brinkmate of at most `depth` plies: after it every legal reply of the
+// defender, counter-checks included, is answered by a mate rebuilt move by move or, with
+// depth to spare, by another brinkmate that passes the same test.
+bool VerifyBrinkmate(SyoThink* board, int attacker, const MOVE_TE& wanted, int depth,
+                     const MATE_OPTIONS& options, int64_t* nodes) {
+  MOVE_TE move;
+  if (!FindLegal(board, wanted, attacker, &move)) return false;
+  const int defender = 1 - attacker;
+  board->TumeMake(move, 0);
+  bool ok = true;
+  MOVE_TE replies[MOVE_LIST_MAX];
+  const int n = LegalMoveAll(board, replies, defender, PERFT_EXACT_RULES);
+  for (int k = 0; k < n && ok; ++k) {
+    board->TumeMake(replies[k], 0);
+    LineBuilder builder(board, attacker, options);
+    std::vector<MOVE_TE> line;
+    ok = builder.Attack(kLinePliesMax, &line);
+    *nodes += builder.nodes;
+    if (!ok && depth >= 3 && !board->StopRequested()) {
+      board->tumeNodeTotal = 0;
+      const int found = board->Hissi_Check(attacker, depth - 2);
+      *nodes += board->tumeNodeTotal + board->hissiNodes;
+      const MOVE_TE answer = board->hissiBestMove;
+      ok = found == 1 && VerifyBrinkmate(board, attacker, answer, depth - 2, options, nodes);
+    }
+    board->TumeUnmake(replies[k], 0);
+  }
+  board->TumeUnmake(move, 0);
+  return ok;
+}
+
+}  // namespace
+
+HISSI_RESULT SolveHissi(SyoThink* board, int attacker, int maxDepth, const MATE_OPTIONS& options) {
+  HISSI_RESULT result;
+  const auto start = std::chrono::steady_clock::now();
+  SyoHash* h = board->hashLink;
+  if (options.clearTable) h->Hash_TumeTblClear();
+  board->tumeNodeTotal = 0;
+  result.searchResult = board->Hissi_Check(attacker, maxDepth);
+  result.nodes = board->tumeNodeTotal + board->hissiNodes;
+  const MOVE_TE found = board->hissiBestMove;
+  if (result.searchResult == 1) {
+    // The search tried only its plausible defences and skipped replies that give check.
+    MATE_OPTIONS follow = options;
+    follow.clearTable = false;
+    follow.level = -1;
+    if (follow.nodes < 0 || follow.nodes > 300000) follow.nodes = 300000;
+    MOVE_TE move;
+    if (FindLegal(board, found, attacker, &move) &&
+        VerifyBrinkmate(board, attacker, move, maxDepth, follow, &result.nodes)) {
+      result.verdict = MATE_FOUND;
+      result.move = move;
+    }
+  }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}

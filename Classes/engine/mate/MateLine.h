@@ -43,3 +43,13 @@ MATE_RESULT SolveMate(SyoThink* board, int attacker, const MATE_OPTIONS& options
 // to move, each defender reply in it a legal one and the last position checkmate; checks only
 // the line, not the other replies.
 bool IsMatingLine(SyoThink* board, int attacker, const std::vector<MOVE_TE>& line);
+// Brinkmate answer: a quiet first move of `attacker` after which every legal reply of the
+// defender (counter-checks included) is answered by a mate verified as above.
+struct HISSI_RESULT {
+  int verdict = MATE_UNKNOWN;  // MATE_FOUND with the move, else MATE_UNKNOWN
+  int searchResult = 0;        // what Hissi_Check answered
+  MOVE_TE move{};
+  int64_t nodes = 0;
+  double seconds = 0;
+};
+HISSI_RESULT SolveHissi(SyoThink* board, int attacker, int maxDepth, const MATE_OPTIONS& options);

@@ -69,6 +69,7 @@ int SyoThink::Tume_NormalMax(int depth, int* p, int* d, int dropSquare) {
   SyoHash* h = hashLink;
   const int A = tumeAttacker;
   ++tumeNodeCount;
+  ++tumeNodeTotal;
   if (StopRequested()) tumeAbort = 1;
   if (tumeAbort || depth < 0) return 3;
 
@@ -151,9 +152,11 @@ int SyoThink::Tume_NormalMax(int depth, int* p, int* d, int dropSquare) {
       result = TUME_PROVED;
       break;
     }
-    if (r == 2 && keep) {
+    if (r != 1 && keep) {
       // Taking the piece just dropped failed with the piece going back to the defender;
-      // search the same capture again as an ordinary one.
+      // search the same capture again as an ordinary one. Also when it was only undecided:
+      // within a depth limit the hand the attacker is denied is what leaves the mate
+      // beyond the horizon, and the ordinary capture may mate within it.
       dropSquare = 0;
       --i;
       continue;
@@ -181,6 +184,7 @@ int SyoThink::Tume_NormalMin(int depth, int* p, int* d, int pawnDrop) {
   SyoHash* h = hashLink;
   const int A = tumeAttacker, Df = tumeDefender;
   ++tumeNodeCount;
+  ++tumeNodeTotal;
   if (StopRequested()) tumeAbort = 1;
   if (tumeAbort) return 3;
 

@@ -13,6 +13,7 @@ int s_Failed = 0;
 int s_SerchNumber[32] = {0};
 
 SyoThink::SyoThink() {
+  HissiClear();
   Init();
   ValueInit();
   ThreadThink_Init();

@@ -157,6 +157,11 @@ class SyoThink : public SyoBan {
   static constexpr int TUME_DEPTH_MAX = 32;  // work areas, one set per depth
   static constexpr int TUME_MOVE_MAX = 256;  // moves one node's list may hold
   static constexpr int TUME_PDS_DEPTH = 18;  // attacker nodes this deep count as refuted
+  static constexpr int TUMERO_SLOTS = 32;
+  static constexpr int HISSI_POOL = 128;
+  static constexpr int HISSI_DEPTH_MAX = 11;
+  static constexpr int HISSI_BUDGET = 5001;
+  static constexpr int HISSI_MOVE_MAX = 1024;  // MOVE_LIST_MAX of the exact move lists
 
   int tumeAttacker = 0;
   int tumeDefender = 1;
@@ -171,13 +176,14 @@ class SyoThink : public SyoBan {
   // Escapes the last escape generation left out because the table knows they are mated:
   // a defender whose every escape is so is mated, also after a pawn drop.
   int tumeEscapeMated = 0;
+  // Nodes of every solve since the caller last zeroed it (a brinkmate search runs many).
+  int64_t tumeNodeTotal = 0;
   MOVE_TE tumeMoveWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumePnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumeDnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
-  // Escape work: interposition targets of the current check and the marks that keep each
-  // target and each drop square once.
+  // Escape work: interposition targets of the current check, and per depth the drop squares
+  // a defender node has already searched.
   unsigned char tumeTargetWork[96];
-  unsigned char tumeSquareMark[256];
   unsigned char tumeDropMark[TUME_DEPTH_MAX][256];
 
   void SetAttacker(int p) {
@@ -216,6 +222,55 @@ class SyoThink : public SyoBan {
   int Tume_NormalResolve(int attacker, int maxDepth, int flag);
   int Tume_NormalMax(int depth, int* proof, int* disproof, int dropSquare);
   int Tume_NormalMin(int depth, int* proof, int* disproof, int pawnDrop);
+
+  // Replay of a mate the table holds.
+  uint64_t s_TumeroHashWork[TUMERO_SLOTS] = {};
+  int s_TumeroDepth = 0;
+  int Tumero_Check(int attacker, int slot);
+  int Tumero_CheckLight(int attacker, int slot);
+  int Tumero_Attack(uint64_t key, int depth);
+  int Tumero_Defence(uint64_t key, int depth);
+
+  // Brinkmate search. A MOVE_TREE node holds an attacker move whose children are the replies
+  // it refutes, or a reply whose child is the attacker's answer.
+  struct MOVE_TREE {
+    unsigned char used;
+    MOVE_TE move;
+    MOVE_TREE* next;
+    MOVE_TREE* child;
+  };
+  MOVE_TREE hissiTreePool[HISSI_POOL];
+  MOVE_TREE hissiRoot;
+  int hissiTreeCursor = 0;
+  int hissiAttacker = 0;
+  int hissiDefender = 1;
+  int hissiDepth = 0;
+  int hissiBudget = 0;
+  int hissiNodes = 0;
+  MOVE_TREE* hissiParent = nullptr;
+  MOVE_TE hissiBestMove;
+  // Set when a win was recorded without its proof (the pool ran dry): the win is not trusted.
+  unsigned char hissiTreeLost = 0;
+  // Room for every move of one side: the brinkmate generators list quiet moves too.
+  MOVE_TE hissiMoveWork[HISSI_DEPTH_MAX][HISSI_MOVE_MAX];
+  int hissiScoreWork[HISSI_DEPTH_MAX][HISSI_MOVE_MAX];
+  void HissiClear();
+  int Hissi_Check(int attacker, int maxDepth);
+  void Hissi_SetAttacker(int p) {
+    hissiAttacker = p;
+    hissiDefender = 1 - p;
+  }
+  int Hissi_Attack(int depth);
+  int Hissi_Defence(int depth);
+  int Hissi_AttackLast(int n, const MOVE_TE& lastMove);
+  int Hissi_AttackGenerater(int firstLevel, MOVE_TE* moves, int* scores);
+  int Hissi_DefenceGenerater(MOVE_TE* moves, int* scores);
+  int OuFreeValue(int p) const;
+  MOVE_TREE* GetFreeTree();
+  int Hissi_RootCheck(MOVE_TREE* root);
+  int Hissi_TreeMax(MOVE_TREE* node);
+  int Hissi_TreeMin(MOVE_TREE* list);
+  void PrintHissiTree(const MOVE_TREE* node, int depth) const;
 
   // One make or unmake of the solvers: the key, then the board.
   void TumeMake(const MOVE_TE& move, int keepOwner);

@@ -98,6 +98,19 @@ TEST_F(CliMate, ReadsARecordFromItsStartAndRebuildsItsSolution) {
   EXPECT_EQ(CheckMatingLine(board.get(), 0, line, 3), "");
 }
 
+TEST_F(CliMate, PrintsABrinkmateOnlyWhenEveryReplyIsAnswered) {
+  CliRun found =
+      Invoke("--hissi --depth 3 \"4SSknl/9/4s1ppp/3ppR3/9/5pr2/7PP/9/8L b 2b4gs3n2l10p 1\"");
+  EXPECT_EQ(found.status, 0);
+  ASSERT_FALSE(found.out.empty());
+  EXPECT_EQ(found.out.back(), "4d4c+");
+
+  CliRun none = Invoke("--hissi \"4k4/9/9/9/9/9/9/9/4K4 b G 1\"");
+  EXPECT_EQ(none.status, 3);
+  ASSERT_FALSE(none.out.empty());
+  EXPECT_EQ(none.out.back(), "unknown");
+}
+
 TEST_F(CliMate, RefusesBadInputInOneLine) {
   const char* bad[] = {
       "",                                   // no position

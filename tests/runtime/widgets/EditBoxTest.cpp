@@ -137,6 +137,19 @@ TEST_F(EditBoxTest, TheNinthCharacterOfAJapaneseNameIsRefusedAndBackspaceDeletes
   frames(1);
   EXPECT_EQ(recorder.log, (std::vector<std::string>{"return", "end"}));
   EXPECT_FALSE(box->isEditing());
+  // Without a limit, a line longer than the box slides left while typed so its end shows,
+  // and comes back to its start when editing ends.
+  box->setMaxLength(0);
+  tap({320, 568});
+  pushText("WWWWWWWWWWWWWWWWWWWWWWWW");
+  frames(1);
+  Label* label = box->getTextLabel();
+  EXPECT_LT(label->getPositionX(), 0);
+  EXPECT_NEAR(label->getPositionX() + label->getContentSize().width, 350 - EditBox::kPadding, 1);
+  pushKey(SDLK_RETURN);
+  frames(1);
+  EXPECT_EQ(label->getPositionX(), EditBox::kPadding);
+  box->setMaxLength(8);
   // A text set from outside is cut to the limit and cleaned the same way.
   box->setText("一二三四五六七八九十");
   EXPECT_EQ(box->getText(), "一二三四五六七八");

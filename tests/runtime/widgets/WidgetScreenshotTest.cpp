@@ -79,6 +79,22 @@ TEST_F(WidgetScreenshot, ADialogLikeNineSliceWithAnOutlinedButtonAndAnEditBox) {
   // The dialog's corners keep their width: the 3-pixel light border sits on the frame's edge.
   Color4B edge = drawAndShoot("dialog.png", {320 - 225 + 1, 568});
   EXPECT_TRUE(close(edge, {230, 230, 250, 255})) << int(edge.r) << "," << int(edge.g);
+
+  // A text too long for the box is cut at the box's edge, not drawn over the dialog.
+  box->setText("WWWWWWWWWWWWWWWWWWWWWW");
+  ASSERT_GT(box->getTextLabel()->getContentSize().width, 400);
+  frames(1);
+  ASSERT_TRUE(director().saveScreenshot(shot("dialog-long-name.png")));
+  Renderer* renderer = director().getRenderer();
+  renderer->beginFrame({0, 0, 0, 255});
+  scene_->visit(*renderer, glm::mat3(1.f));
+  int white = 0;
+  for (float x = 320 + 175 + 2; x < 320 + 225 - 4; x += 1) {
+    Color4B c = renderer->readPixel({x, 568 - 150 + 170});  // the box's middle row
+    white += c.r > 200 && c.g > 200 && c.b > 200;
+  }
+  renderer->endFrame();
+  EXPECT_EQ(white, 0) << "text drawn right of the box";
 }
 
 class Names : public TableViewDataSource {
