@@ -178,6 +178,9 @@ class SyoThink : public SyoBan {
   int tumeEscapeMated = 0;
   // Nodes of every solve since the caller last zeroed it (a brinkmate search runs many).
   int64_t tumeNodeTotal = 0;
+  // Node budget of the depth-first solver, -1 for none (the game's levels use none; the
+  // command-line tool bounds its search for a shorter line with it).
+  int64_t tumeNormalNodeLimit = -1;
   MOVE_TE tumeMoveWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumePnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumeDnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
