@@ -303,6 +303,8 @@ class SyoThink : public SyoBan {
   bool clockChecks = true;
   // The value of the driver's last finished search, player 0's point of view.
   int thinkValue = 0;
+  // Nodes of the mate solves the driver and the root vetoes asked for since Clear.
+  int64_t mateNodeCount = 0;
 
   // The computer's move for the player to move (g_nTurn) at the level cpuLevel[1]: 3 when it
   // comes from the mate solver, 1 otherwise. The caller has run ThinkClearWork and
