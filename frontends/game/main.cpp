@@ -34,13 +34,14 @@ struct Options {
   std::string dataDir;        // empty: the user's data directory
   int battleType = 0;         // 1-4: start a free game of that type at once
   int level = -1;             // 0-4: the computer's level in it
+  bool help = false;
 };
 
-void usage() {
+void usage(FILE* out) {
   std::fprintf(
-      stderr,
+      out,
       "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
-      "              [--data-dir DIR] [--debug] [--battle-type N [--level L]]\n"
+      "              [--data-dir DIR] [--debug] [--battle-type N [--level L]] [--help]\n"
       "  --frames N          run N frames of 1/60 s and quit\n"
       "  --screenshot FILE   after the frames, write the last frame as PNG\n"
       "  --window WxH        open the window at this size (the design is letterboxed)\n"
@@ -75,6 +76,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.height = h;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
     } else if (arg == "--stats") {
       options.stats = true;
     } else if (arg == "--debug") {
@@ -129,8 +132,12 @@ bool initVideo(bool headless) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    usage();
+    usage(stderr);
     return 2;
+  }
+  if (options.help) {
+    usage(stdout);
+    return 0;
   }
   const bool headless = options.frames >= 0;
   if (!options.dataDir.empty()) {

@@ -44,7 +44,7 @@ int SyoThink::Tume_Resolve(int attacker, int level) {
 int SyoThink::Tume_NormalResolve(int attacker, int maxDepth, int /*flag*/) {
   tumeDepth = 0;
   tumeNodeCount = 0;
-  tumeNodeLimit = -1;
+  tumeNodeLimit = tumeNormalNodeLimit;
   tumeAbort = 0;
   tumeCut = 0;
   SetAttacker(attacker);
@@ -70,8 +70,8 @@ int SyoThink::Tume_NormalMax(int depth, int* p, int* d, int dropSquare) {
   const int A = tumeAttacker;
   ++tumeNodeCount;
   ++tumeNodeTotal;
-  if (StopRequested()) tumeAbort = 1;
-  if (tumeAbort || depth < 0) return 3;
+  if (StopRequested() || (tumeNodeLimit != -1 && tumeNodeCount >= tumeNodeLimit)) tumeAbort = 1;
+  if (tumeAbort || depth < 0 || !RoomToMove()) return 3;
 
   int sp = 1, sd = 1;
   int state = h->Hash_TumeExist(A, A, &sp, &sd);
@@ -185,8 +185,8 @@ int SyoThink::Tume_NormalMin(int depth, int* p, int* d, int pawnDrop) {
   const int A = tumeAttacker, Df = tumeDefender;
   ++tumeNodeCount;
   ++tumeNodeTotal;
-  if (StopRequested()) tumeAbort = 1;
-  if (tumeAbort) return 3;
+  if (StopRequested() || (tumeNodeLimit != -1 && tumeNodeCount >= tumeNodeLimit)) tumeAbort = 1;
+  if (tumeAbort || !RoomToMove()) return 3;
 
   int sp = 1, sd = 1;
   int state = h->Hash_TumeExist(A, Df, &sp, &sd);
