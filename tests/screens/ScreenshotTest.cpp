@@ -11,7 +11,9 @@
 #include "runtime/core/Scene.h"
 #include "runtime/render/Sprite.h"
 #include "support/AppFixture.h"
+#include "Layer/OptionLayer.h"
 #include "screens/DebugScene.h"
+#include "screens/OptionScene.h"
 #include "screens/TitleScene.h"
 #include "runtime/widgets/EditBox.h"
 #include "support/ScopedEnv.h"
@@ -97,6 +99,15 @@ TEST_F(ScreenshotTest, NameEntry) {
   entry->m_pEditBox->setText("ナナシ");
   frames(1);
   EXPECT_GT(shootAndCountColours("name-entry.png"), 40);
+}
+
+TEST_F(ScreenshotTest, OptionScene) {
+  OptionScene* options = OptionScene::create();
+  ASSERT_NE(options, nullptr);
+  director().runWithScene(options);
+  options->m_pLayer->touchButtonEffect(nullptr);  // one switch off, to show both pictures
+  frames(2);
+  EXPECT_GT(shootAndCountColours("options.png"), 20);
 }
 
 TEST_F(ScreenshotTest, DebugScene) {
