@@ -58,7 +58,7 @@ class LineBuilder {
   // A verified mate of at most `plies` plies from here (attacker to move), the defender
   // choosing the longest reply.
   bool Attack(int plies, std::vector<MOVE_TE>* line) {
-    if (plies < 1 || b_->StopRequested()) return false;
+    if (plies < 1 || b_->StopRequested() || !b_->RoomToMove()) return false;
     const PositionKey here{h_->Hash_Get(a_), {h_->daiBit[0], h_->daiBit[1]}};
     auto known = verified_.find(here);
     if (known != verified_.end() && static_cast<int>(known->second.size()) <= plies) {
@@ -171,8 +171,7 @@ void Shorten(SyoThink* board, int attacker, MATE_RESULT* result) {
   const int64_t saved = board->tumeNormalNodeLimit;
   board->tumeNormalNodeLimit = kBudget;
   for (int level = 4; level <= 7; ++level) {
-    if (LevelDepth(level) >= static_cast<int>(result->line.size()) || board->StopRequested())
-      break;
+    if (LevelDepth(level) >= static_cast<int>(result->line.size()) || board->StopRequested()) break;
     board->hashLink->Hash_TumeTblClear();
     MATE_OPTIONS options;
     options.level = level;
@@ -260,7 +259,7 @@ namespace {
 bool VerifyBrinkmate(SyoThink* board, int attacker, const MOVE_TE& wanted, int depth,
                      const MATE_OPTIONS& options, int64_t* nodes) {
   MOVE_TE move;
-  if (!FindLegal(board, wanted, attacker, &move)) return false;
+  if (!board->RoomToMove() || !FindLegal(board, wanted, attacker, &move)) return false;
   const int defender = 1 - attacker;
   board->TumeMake(move, 0);
   bool ok = true;

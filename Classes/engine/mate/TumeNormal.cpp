@@ -71,7 +71,7 @@ int SyoThink::Tume_NormalMax(int depth, int* p, int* d, int dropSquare) {
   ++tumeNodeCount;
   ++tumeNodeTotal;
   if (StopRequested() || (tumeNodeLimit != -1 && tumeNodeCount >= tumeNodeLimit)) tumeAbort = 1;
-  if (tumeAbort || depth < 0) return 3;
+  if (tumeAbort || depth < 0 || !RoomToMove()) return 3;
 
   int sp = 1, sd = 1;
   int state = h->Hash_TumeExist(A, A, &sp, &sd);
@@ -186,7 +186,7 @@ int SyoThink::Tume_NormalMin(int depth, int* p, int* d, int pawnDrop) {
   ++tumeNodeCount;
   ++tumeNodeTotal;
   if (StopRequested() || (tumeNodeLimit != -1 && tumeNodeCount >= tumeNodeLimit)) tumeAbort = 1;
-  if (tumeAbort) return 3;
+  if (tumeAbort || !RoomToMove()) return 3;
 
   int sp = 1, sd = 1;
   int state = h->Hash_TumeExist(A, Df, &sp, &sd);

@@ -117,7 +117,8 @@ int SyoThink::Tume_PDSMax(int* p, int* d, int dropSquare) {
     *d = sd;
     return 3;
   }
-  if (h->Hash_IsStack(A) || h->HashIsNearStack(A, A) || tumeDepth >= TUME_PDS_DEPTH) {
+  if (h->Hash_IsStack(A) || h->HashIsNearStack(A, A) || tumeDepth >= TUME_PDS_DEPTH ||
+      !RoomToMove()) {
     tumeCut = 1;
     *p = kInf;
     *d = 0;
@@ -239,7 +240,8 @@ int SyoThink::Tume_PDSMin(int* p, int* d, int pawnDrop) {
     *d = sd;
     return 3;
   }
-  if (h->Hash_IsStack(Df) || h->HashIsNearStack(A, Df) || tumeDepth > TUME_PDS_DEPTH - 1) {
+  if (h->Hash_IsStack(Df) || h->HashIsNearStack(A, Df) || tumeDepth > TUME_PDS_DEPTH - 1 ||
+      !RoomToMove()) {
     tumeCut = 1;
     *p = kInf;
     *d = 0;

@@ -275,6 +275,9 @@ class SyoThink : public SyoBan {
   int Hissi_TreeMin(MOVE_TREE* list);
   void PrintHissiTree(const MOVE_TREE* node, int depth) const;
 
+  // Whether two more moves fit the board's attack-map undo levels. Past them the board stops
+  // the program, so every solver treats a node without room like one past its depth limit.
+  bool RoomToMove() const { return kikiLevel + 2 < KIKI_LEVEL_MAX; }
   // One make or unmake of the solvers: the key, then the board.
   void TumeMake(const MOVE_TE& move, int keepOwner);
   void TumeUnmake(const MOVE_TE& move, int keepOwner);
