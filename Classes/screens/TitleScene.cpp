@@ -157,3 +157,20 @@ void TitleScene::lobiSendData(int) {
     save->save();
   }
 }
+
+void TitleScene::attachLegend(LegendListLayer* legend) {
+  if (m_pLegend == legend) return;
+  if (m_pLegend) removeChild(m_pLegend);
+  m_pLegend = legend;
+  if (!legend) return;
+  legend->visibleTableView(false);
+  // Over the title picture and its menu: shown, the list takes every touch.
+  addChild(legend, 20);
+}
+
+void TitleScene::touchLegend() {
+  if (m_pLegend == nullptr) return;
+  const bool shown = m_pLegend->isShown();
+  if (m_pMenu) m_pMenu->setVisible(shown);
+  m_pLegend->visibleTableView(!shown);
+}

@@ -2,9 +2,11 @@
 // TitleScene: the first screen after start-up and the one a free game returns to. Its first
 // run ever switches music and effects on; its menu starts the two-person games (battle type 1:
 // the upper side has the stones; 2: the lower side), beside two computer modes still in
-// preparation. It also owns the ranking-name entry and a one-time send flag.
+// preparation. It also owns the ranking-name entry, a one-time send flag and the switch between
+// its menu and the list of lifetime Meijin, when such a list is attached (the debug menu does).
 #include <string>
 
+#include "Layer/LegendListLayer.h"
 #include "screens/BaseScene.h"
 #include "ui/CallbackDelegate.h"
 
@@ -14,7 +16,7 @@ class Ref;
 class Sprite;
 }  // namespace rt
 
-class TitleScene : public BaseScene, public CallbackDelegate {
+class TitleScene : public BaseScene, public CallbackDelegate, public LegendHost {
  public:
   static constexpr const char* kRankingId = "com_quillmoor_Vellanor";
 
@@ -38,6 +40,12 @@ class TitleScene : public BaseScene, public CallbackDelegate {
   void openRanking(const std::string& id);
   void lobiSendData(int value);
 
+  // Adds `legend` to the title, hidden, as the list touchLegend switches to. Null detaches.
+  void attachLegend(LegendListLayer* legend);
+  // Shows the list and hides the menu, or the other way round; nothing without a list.
+  void touchLegend() override;
+
   rt::Sprite* m_pTitle = nullptr;
   rt::Menu* m_pMenu = nullptr;
+  LegendListLayer* m_pLegend = nullptr;
 };
