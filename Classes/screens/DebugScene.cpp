@@ -7,6 +7,7 @@
 #include "runtime/render/LayerColor.h"
 #include "runtime/widgets/Menu.h"
 #include "runtime/widgets/MenuItem.h"
+#include "screens/OptionScene.h"
 #include "screens/Screens.h"
 #include "screens/TitleScene.h"
 
@@ -60,6 +61,7 @@ bool DebugMenuLayer::init() {
     entries.push_back({"MapScene", [](rt::Ref*) { jumpTo(Screens::createMap()); }});
   if (Screens::createMatch)
     entries.push_back({"GameScene", [](rt::Ref*) { jumpTo(Screens::createMatch(-1)); }});
+  entries.push_back({"OptionScene", &OptionScene::createScene});
 
   std::vector<rt::MenuItem*> items;
   for (const Entry& entry : entries) {

@@ -12,6 +12,7 @@
 #include "screens/OptionScene.h"
 #include "screens/Screens.h"
 #include "ui/Text.h"
+#include "ui/UIEdit.h"
 
 namespace {
 constexpr const char* kTitleMusic = "sound/syougi_title.mp3";
@@ -127,6 +128,23 @@ void TitleScene::menuAction_start() {
   rt::Audio::getInstance()->playEffect(kSelectSound);
   BaseScene* map = Screens::createMap ? Screens::createMap() : nullptr;
   if (map) rt::Director::getInstance()->replaceScene(map, kFade);
+}
+
+void TitleScene::menuAction_ranking() {
+  rt::Audio::getInstance()->playEffect(kSelectSound);
+  SaveParam* save = SaveParam::getInstance();
+  save->loadString("EditName");
+  if (!save->getString("EditName").empty()) {
+    openRanking(kRankingId);
+    return;
+  }
+  const rt::Rect insets(10, 10, 44, 44);
+  UIEdit* entry =
+      UIEdit::create("dialog.png", insets, this, callbackOf(&TitleScene::setRankingName));
+  if (!entry) return;
+  if (m_pMenu) m_pMenu->setVisible(false);
+  entry->createDialog(true, "button_green.png", insets, 30);
+  addChild(entry, 10);
 }
 
 void TitleScene::setRankingName(void*) {

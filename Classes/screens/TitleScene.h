@@ -33,6 +33,8 @@ class TitleScene : public BaseScene, public CallbackDelegate, public LegendHost 
   void menuAction_battle4(rt::Ref* sender);
   void menuAction_battle();
   void menuAction_start();
+  // With a stored name the ranking opens; without one the name entry asks for it.
+  void menuAction_ranking();
   // The name entry's callback: the menu comes back.
   void setRankingName(void* dialog);
   // The Java side's answer to a ranking name (`result` points at an int: 1 accepted, -1 not).

@@ -6,7 +6,8 @@
 
 class CallbackDelegate {
  public:
-  virtual ~CallbackDelegate() = default;
+  // Forgets this object wherever an answer still waits for it (the Java side's message box).
+  virtual ~CallbackDelegate();
 };
 
 using CallbackFunc = void (CallbackDelegate::*)(void*);

@@ -9,6 +9,7 @@ int RunConvert(int argc, char** argv);
 int RunShow(int argc, char** argv);
 int RunBook(int argc, char** argv);
 int RunThink(int argc, char** argv);
+int RunBench(int argc, char** argv);
 int RunMate(int argc, char** argv);
 
 namespace {
@@ -42,6 +43,11 @@ constexpr Command kCommands[] = {
      "  Searches at computer level L (0-4, default 4) and prints the value from the side to\n"
      "  move, the principal variation and the move to play, or resign, as the last line.\n"
      "  POSITION: SFEN, startpos [moves ...], moves ..., or a KIF or CSA file."},
+    {"bench", RunBench,
+     "bench [--level L]\n"
+     "  Searches the fixed bench positions at level L (0-4, default 4), tables emptied, no\n"
+     "  opening plan, no clock checks: the last line is the total node count, the same on\n"
+     "  every machine and build. Time and nodes/s go to stderr."},
     {"book", RunBook,
      "book [--files a.kif,b.kif] [SFEN | startpos [moves ...] | moves ...]\n"
      "  Prints the opening book's move for the position in USI notation, or none."},

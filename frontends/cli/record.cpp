@@ -74,11 +74,9 @@ int RunShow(int argc, char** argv) {
   GAME_RECORD record;
   KIFU_ERROR e;
   if (!LoadGameRecord(argv[1], &record, &e)) return Fault(argv[1], e);
-  KIFU_GAME game;
-  RecordMainLine(record, &game);
   std::unique_ptr<SyoBan> b(NewScratchBoard());
-  if (!ReplayKifuGame(game, b.get()))
-    return Fault(argv[1], KIFU_ERROR{0, "the game does not replay"});
+  if (!PlayMainLine(record, b.get()))
+    return Fault(argv[1], KIFU_ERROR{0, "the start does not lay out"});
   size_t moves = record.main.moves.size();
   int player = PlayerAfter(record.start, moves);
   int setup[SETUP_SIZE];

@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 
 #include "base/Log.h"
+#include "platform/JavaCalls.h"
 #include "platform/NativeEntry.h"
 #include "progression/SaveParam.h"
 #include "runtime/core/Director.h"
@@ -33,13 +34,14 @@ struct Options {
   std::string dataDir;        // empty: the user's data directory
   int battleType = 0;         // 1-4: start a free game of that type at once
   int level = -1;             // 0-4: the computer's level in it
+  bool help = false;
 };
 
-void usage() {
+void usage(FILE* out) {
   std::fprintf(
-      stderr,
+      out,
       "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
-      "              [--data-dir DIR] [--debug] [--battle-type N [--level L]]\n"
+      "              [--data-dir DIR] [--debug] [--battle-type N [--level L]] [--help]\n"
       "  --frames N          run N frames of 1/60 s and quit\n"
       "  --screenshot FILE   after the frames, write the last frame as PNG\n"
       "  --window WxH        open the window at this size (the design is letterboxed)\n"
@@ -74,6 +76,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.height = h;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
     } else if (arg == "--stats") {
       options.stats = true;
     } else if (arg == "--debug") {
@@ -128,8 +132,12 @@ bool initVideo(bool headless) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    usage();
+    usage(stderr);
     return 2;
+  }
+  if (options.help) {
+    usage(stdout);
+    return 0;
   }
   const bool headless = options.frames >= 0;
   if (!options.dataDir.empty()) {
@@ -162,8 +170,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   setWindowIcon(director->getWindow());
-  // Adverts, leaderboard and name checks: the desktop's stand-ins for the phone's Java side.
+  // Adverts, leaderboard and name checks: the desktop's stand-ins for the phone's Java side,
+  // which answers a name check as the phone's message box does, through the exported entry.
   rt::DesktopJavaSide::install();
+  rt::DesktopJavaSide::setResultSink([](int result) {
+    Java_com_quillmoor_Tarvelle_Tarvelle_onMessageBoxResult(rt::JavaBridge::getEnv(), nullptr,
+                                                            result);
+  });
+  JNI_OnLoad(nullptr, nullptr);
 
   int width = 0, height = 0;
   SDL_GetWindowSize(director->getWindow(), &width, &height);

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/board/Perft.h"
 #include "engine/board/Sfen.h"
@@ -12,9 +15,12 @@
 #include "engine/mate/TumeBoard.h"
 #include "engine/record/Kifu.h"
 #include "engine/record/SyoOpening.h"
+#include "engine/search/BestMove.h"
+#include "engine/search/SearchWork.h"
 #include "engine/search/SyoThink.h"
 #include "engine/task/Task.h"
 #include "usi/UsiDeclare.h"
+#include "usi/UsiInfo.h"
 
 namespace {
 
@@ -48,6 +54,47 @@ const MOVE_TE* Listed(const MOVE_TE* list, int n, const MOVE_TE& m) {
   for (int k = 0; k < n; ++k)
     if (SameMove(list[k], m)) return &list[k];
   return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the per-iteration hook needs to write an info line.
+struct Report {
+  const UsiSay* say;
+  Clock::time_point start;
+  int player;
+  const SyoBan* root;  // the game board: the position searched
+  SyoThink* think;
+  SyoBan* scratch;
+};
+
+long long Nodes(const SyoThink& think) {
+  return static_cast<long long>(s_NodeIDLight) + static_cast<long long>(think.nodeCount) +
+         static_cast<long long>(think.tumeNodeCount);
+}
+
+void OnIteration(void* context, int depth, int value) {
+  const Report& r = *static_cast<const Report*>(context);
+  // The full-width search counts whole plies, the principal-variation search tenths.
+  const int plies = depth >= 10 ? depth / 10 : depth;
+  const std::vector<MOVE_TE> pv =
+      UsiLine(*r.root, r.player, g_BestMove, BEST_MOVE_PLY_MAX, r.scratch);
+  const long long ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - r.start).count();
+  const long long nodes = Nodes(*r.think);
+  // The search keeps no count of its deepest ply: the principal variation's length, when it
+  // reaches past the nominal depth, stands for it.
+  std::string line = "info depth " + std::to_string(plies) + " seldepth " +
+                     std::to_string(std::max<size_t>(plies, pv.size())) + " time " +
+                     std::to_string(ms) + " nodes " + std::to_string(nodes) + " nps " +
+                     std::to_string(ms > 0 ? nodes * 1000 / ms : 0) + " score " +
+                     UsiScore(value, r.player);
+  if (!pv.empty()) line += " pv " + UsiMoves(pv);
+  (*r.say)(line);
 }
 
 }  // namespace
@@ -117,9 +164,40 @@ std::string UsiBestMove(const UsiGame& game, const UsiOptions& options, const Us
     }
   }
 
-  // Until the search is built the engine plays the first legal move and says so.
-  say("info string no search in this build: playing the first legal move");
-  return "bestmove " + MoveToUsi(legal[0]);
+  SyoThink* think = sys->think;
+  // No root move may walk back into a position of the game.
+  think->ClearBadMoveWork();
+  think->DeleteBadMove(player, 1, think->NodeValue(player, -1000000, 1000000));
+
+  static SyoBan* scratch = new SyoBan();  // the search thread's own
+  Report report{&say, Clock::now(), player, board, think, scratch};
+  think->iterationHook = OnIteration;
+  think->iterationContext = &report;
+  s_NodeIDLight = 0;
+  MOVE_TE move = g_ZeroMove;
+  const int from = think->Think(&move);
+  think->iterationHook = nullptr;
+  think->iterationContext = nullptr;
+
+  const MOVE_TE* played = Listed(legal, n, move);
+  if (!played) {
+    say("info string the search named no legal move: playing the first legal one");
+    played = &legal[0];
+  }
+  std::string reply = "bestmove " + MoveToUsi(*played);
+  // A mate from the pre-check has its line in the mate table's row, a search's in the
+  // best-move row.
+  const std::vector<MOVE_TE> pv =
+      UsiLine(*board, player, from == 3 ? g_BestTumeMove : g_BestMove, BEST_MOVE_PLY_MAX, scratch);
+  if (from == 3) {
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - report.start).count();
+    say("info time " + std::to_string(ms) + " nodes " + std::to_string(Nodes(*think)) +
+        " string mate found by the solver" + (pv.empty() ? "" : ": " + UsiMoves(pv)));
+  }
+  if (options.ponder && pv.size() >= 2 && SameMove(pv[0], *played))
+    reply += " ponder " + MoveToUsi(pv[1]);
+  return reply;
 }
 
 std::string UsiCheckmate(const UsiGame& game, const UsiSay& say) {
@@ -138,14 +216,7 @@ std::string UsiCheckmate(const UsiGame& game, const UsiSay& say) {
   const long long ms = static_cast<long long>(r.seconds * 1000);
   say("info time " + std::to_string(ms) + " nodes " + std::to_string(r.nodes) + " nps " +
       std::to_string(r.seconds > 0 ? static_cast<long long>(r.nodes / r.seconds) : 0));
-  if (r.verdict == MATE_FOUND) {
-    std::string line = "checkmate";
-    for (const MOVE_TE& m : r.line) {
-      line += ' ';
-      line += MoveToUsi(m);
-    }
-    return line;
-  }
+  if (r.verdict == MATE_FOUND) return "checkmate " + UsiMoves(r.line);
   if (r.verdict == MATE_NONE) return "checkmate nomate";
   return "checkmate timeout";
 }

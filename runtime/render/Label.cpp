@@ -237,6 +237,8 @@ void Label::relayout() {
   TTF_Font* font = openFont(fontPath_, points);
   if (!font) return;
 
+  // Lines are broken and measured at the design size, so a label's size never depends on the
+  // window; the glyphs are drawn at the size the window shows them.
   int wrap = dimensions_.width > 0 ? int(dimensions_.width) : 0;
   lines_ = text_.empty() ? std::vector<std::string>() : breakLines(font, text_, wrap);
   const int lineHeight = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
@@ -251,6 +253,8 @@ void Label::relayout() {
     width = std::min(width, kMaxPicture);
     height = std::min(height, kMaxPicture);
   }
+  Renderer* renderer = Renderer::getInstance();
+  rasterScale_ = renderer ? renderer->getTextScale() : 1;
   if (text_.empty() || width <= 0 || height <= 0) {
     // Nothing to show, but still a (transparent) texture, so code that outlines or
     // measures any label's texture never meets a null one.
@@ -265,8 +269,20 @@ void Label::relayout() {
     return;
   }
 
+  // The dense picture stays within what a texture may hold.
+  float scale = std::min({rasterScale_, float(kMaxPicture * 2) / float(width),
+                          float(kMaxPicture * 2) / float(height)});
+  TTF_Font* glyphs = font;
+  if (scale > 1) {
+    int densePoints = int(std::lround(fontSize_ * scale));
+    glyphs = densePoints == points ? font : openFont(fontPath_, densePoints);
+    if (!glyphs) glyphs = font, scale = 1;
+  } else {
+    scale = 1;
+  }
+  const int pixelsWide = int(std::ceil(width * scale)), pixelsHigh = int(std::ceil(height * scale));
   SDL_Surface* canvas =
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_RGBA32);
   if (!canvas) return;
   SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
   int top = 0;
@@ -276,23 +292,27 @@ void Label::relayout() {
     if (top + int(i) * lineHeight >= height) break;
     if (lines_[i].empty()) continue;
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
+        TTF_RenderUTF8_Blended(glyphs, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) continue;
     int x = 0;
-    if (hAlignment_ == TextHAlignment::CENTER) x = (width - rendered->w) / 2;
-    if (hAlignment_ == TextHAlignment::RIGHT) x = width - rendered->w;
-    SDL_Rect place{x, top + int(i) * lineHeight, rendered->w, rendered->h};
+    if (hAlignment_ == TextHAlignment::CENTER) x = (pixelsWide - rendered->w) / 2;
+    if (hAlignment_ == TextHAlignment::RIGHT) x = pixelsWide - rendered->w;
+    int y = int(std::lround((top + int(i) * lineHeight) * scale));
+    SDL_Rect place{x, y, rendered->w, rendered->h};
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(rendered, nullptr, canvas, &place);
     SDL_FreeSurface(rendered);
   }
   Texture* texture = Texture::createWithSurface(canvas);
   SDL_FreeSurface(canvas);
+  if (texture) texture->setDensity(scale);
   setTexture(texture);
   setTextureRect(Rect(0, 0, float(width), float(height)));
 }
 
 void Label::draw(Renderer& renderer, const glm::mat3& nodeToWorld) {
+  // The window was resized (or went full screen) since the text was drawn.
+  if (renderer.getTextScale() != rasterScale_) relayout();
   if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
   const Color3B& c = getDisplayedColor();
   Color4B tint(uint8_t(c.r * textColor_.r / 255), uint8_t(c.g * textColor_.g / 255),

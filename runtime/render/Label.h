@@ -2,6 +2,9 @@
 // Text drawn with a TrueType font. A label is a sprite whose texture is its rendered text, so
 // it goes wherever a sprite does (texture size, colour, opacity, blend, drawing into a render
 // texture). Glyphs are rendered white and tinted by the text colour times the node colour.
+// The picture holds as many pixels per design unit as the window shows (Renderer::
+// getTextScale), so text stays sharp in a window larger than the design; its texture's
+// content size is still in design units.
 //
 // Size: without dimensions the content size is the measured text (widest line by the lines'
 // height). With a width the text wraps at it (at spaces where a line has them, else between
@@ -73,6 +76,7 @@ class Label : public Sprite {
   Color4B textColor_{255, 255, 255, 255};
   std::vector<std::string> lines_;
   bool initialised_ = false;
+  float rasterScale_ = 1;  // pixels per design unit of the current picture
 };
 
 }  // namespace rt

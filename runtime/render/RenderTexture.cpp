@@ -1,6 +1,7 @@
 #include "runtime/render/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/Log.h"
 #include "runtime/render/Renderer.h"
@@ -8,6 +9,9 @@
 namespace rt {
 
 namespace {
+
+// Larger targets are made at one pixel per unit (a texture side is limited to 8192).
+constexpr int kMaxPixels = 8192;
 
 // Device pixels are premultiplied after blending into a cleared target; pictures here are
 // straight alpha.
@@ -30,9 +34,9 @@ void unpremultiply(SDL_Surface* surface) {
 
 }  // namespace
 
-RenderTexture* RenderTexture::create(int pixelsWide, int pixelsHigh) {
+RenderTexture* RenderTexture::create(int unitsWide, int unitsHigh) {
   auto* texture = new RenderTexture();
-  if (!texture->initWithSize(pixelsWide, pixelsHigh)) {
+  if (!texture->initWithSize(unitsWide, unitsHigh)) {
     delete texture;
     return nullptr;
   }
@@ -40,11 +44,22 @@ RenderTexture* RenderTexture::create(int pixelsWide, int pixelsHigh) {
   return texture;
 }
 
-bool RenderTexture::initWithSize(int pixelsWide, int pixelsHigh) {
+bool RenderTexture::initWithSize(int unitsWide, int unitsHigh) {
   if (!Node::init()) return false;
+  // As dense as text: an outline drawn from a sharp label stays as sharp as the label.
+  Renderer* renderer = Renderer::getInstance();
+  float density = renderer ? renderer->getTextScale() : 1;
+  int pixelsWide = int(std::ceil(unitsWide * density)),
+      pixelsHigh = int(std::ceil(unitsHigh * density));
+  if (unitsWide <= 0 || unitsHigh <= 0 || pixelsWide > kMaxPixels || pixelsHigh > kMaxPixels) {
+    density = 1;
+    pixelsWide = unitsWide;
+    pixelsHigh = unitsHigh;
+  }
   target_ = Texture::createTarget(pixelsWide, pixelsHigh);
   if (!target_) return false;
   target_->retain();
+  target_->setDensity(density);
 
   SDL_Surface* blank =
       SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_RGBA32);
@@ -53,12 +68,13 @@ bool RenderTexture::initWithSize(int pixelsWide, int pixelsHigh) {
   Texture* shown = Texture::createWithSurface(blank);
   SDL_FreeSurface(blank);
   if (!shown) return false;
+  shown->setDensity(density);
   sprite_ = Sprite::createWithTexture(shown);
   if (!sprite_) return false;
   sprite_->retain();
   sprite_->setAnchorPoint(Vec2(0, 0));
   anchorPoint_ = Vec2(0.5f, 0.5f);
-  setContentSize(Size(float(pixelsWide), float(pixelsHigh)));
+  setContentSize(Size(float(unitsWide), float(unitsHigh)));
   return true;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // An off-screen picture that nodes are drawn into: begin, visit nodes (or drawNode), end.
-// Inside, a node's parent space is the texture's pixel space, (0, 0) at its bottom-left.
+// Inside, a node's parent space is the texture's own space in design units, (0, 0) at its
+// bottom-left.
 //
 // What is drawn accumulates premultiplied on the device; `end` reads it back and turns it into
 // an ordinary straight-alpha picture, so the result draws with the same blends as any sprite,
 // survives a device reset and can be checked pixel by pixel. The picture is centred on the
-// node's anchor point and the content size is the texture size.
+// node's anchor point and the content size is the texture's size in design units.
 #include "runtime/render/Sprite.h"
 #include "runtime/render/Texture.h"
 
@@ -13,8 +14,11 @@ namespace rt {
 
 class RenderTexture : public Node {
  public:
-  // Null (with a log line) for a non-positive or oversized request, or without a renderer.
-  static RenderTexture* create(int pixelsWide, int pixelsHigh);
+  // A picture of that many design units. It holds as many pixels per unit as text does
+  // (Renderer::getTextScale, fixed when it is made), so outlines drawn from labels stay as
+  // sharp as the labels. Null (with a log line) for a non-positive or oversized request, or
+  // without a renderer.
+  static RenderTexture* create(int unitsWide, int unitsHigh);
   ~RenderTexture() override;
 
   bool begin();
@@ -36,7 +40,7 @@ class RenderTexture : public Node {
 
  protected:
   RenderTexture() = default;
-  bool initWithSize(int pixelsWide, int pixelsHigh);
+  bool initWithSize(int unitsWide, int unitsHigh);
 
   Texture* target_ = nullptr;
   Sprite* sprite_ = nullptr;

@@ -94,10 +94,19 @@ SDL_Rect Renderer::currentPixelArea() const {
   return {0, 0, viewport_.w, viewport_.h};
 }
 
+float Renderer::getPixelScale() const {
+  return designSize_.width > 0 && viewport_.w > 0 ? viewport_.w / designSize_.width : 1;
+}
+
+float Renderer::getTextScale() const {
+  return std::clamp(std::round(getPixelScale() * 16) / 16, 1.0f, 4.0f);
+}
+
 Vec2 Renderer::designToPixel(Vec2 design) const {
   if (!targets_.empty()) {
     const Texture* t = targets_.back().texture;
-    return {design.x, float(t->getPixelsHigh()) - design.y};
+    const float d = t->getDensity();
+    return {design.x * d, float(t->getPixelsHigh()) - design.y * d};
   }
   float sx = designSize_.width > 0 ? viewport_.w / designSize_.width : 1;
   float sy = designSize_.height > 0 ? viewport_.h / designSize_.height : 1;
@@ -142,7 +151,10 @@ void Renderer::drawTexturedQuad(Texture& texture, const Rect& source, const Rect
   if (&texture == (targets_.empty() ? nullptr : targets_.back().texture)) return;
   applyBlend(texture.sdl(), blend);
 
-  const float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
+  // Source rectangles are in design units of the texture (its pixels over its density).
+  const float density = texture.getDensity();
+  const float tw = float(texture.getPixelsWide()) / density;
+  const float th = float(texture.getPixelsHigh()) / density;
   // Corners in node space, counter-clockwise from the bottom-left, with the matching corner of
   // the unrotated source picture as fractions (a to the right, b down).
   const Vec2 local[4] = {{where.getMinX(), where.getMinY()},
@@ -176,10 +188,11 @@ void Renderer::drawTexturedQuad(Texture& texture, const Rect& source, const Rect
   // (it shows one texel row stretched). Turned quads therefore go as two separate triangles.
   bool upright =
       !rotated && std::fabs(nodeToWorld[0][1]) < 1e-6f && std::fabs(nodeToWorld[1][0]) < 1e-6f;
-  bool wholeTexels = source.origin.x == std::floor(source.origin.x) &&
-                     source.origin.y == std::floor(source.origin.y) &&
-                     source.size.width == std::floor(source.size.width) &&
-                     source.size.height == std::floor(source.size.height);
+  const Rect texels(source.origin * density, source.size * density);
+  bool wholeTexels = texels.origin.x == std::floor(texels.origin.x) &&
+                     texels.origin.y == std::floor(texels.origin.y) &&
+                     texels.size.width == std::floor(texels.size.width) &&
+                     texels.size.height == std::floor(texels.size.height);
   if (upright && wholeTexels) {
     // An upright quad of whole texels is a plain copy, which every renderer does fastest
     // (the software one blits it instead of filling two triangles).
@@ -190,8 +203,8 @@ void Renderer::drawTexturedQuad(Texture& texture, const Rect& source, const Rect
     // Mirrored by the transform or by the sprite's own flip.
     bool mirrorX = (vertices[1].position.x < vertices[0].position.x) != flipX;
     bool mirrorY = (vertices[3].position.y > vertices[0].position.y) != flipY;
-    SDL_Rect src{int(source.origin.x), int(source.origin.y), int(source.size.width),
-                 int(source.size.height)};
+    SDL_Rect src{int(texels.origin.x), int(texels.origin.y), int(texels.size.width),
+                 int(texels.size.height)};
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);

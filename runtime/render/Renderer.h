@@ -56,7 +56,8 @@ class Renderer {
                      BlendFunc blend);
 
   // Redirects drawing into a target texture (made with Texture::createTarget). Inside, design
-  // space is the texture's own pixel space, (0, 0) at its bottom-left, y up. Targets nest.
+  // space is the texture's own, in units of its density, (0, 0) at its bottom-left, y up. Targets
+  // nest.
   bool pushTarget(Texture& target);
   void popTarget();
   bool hasTarget() const { return !targets_.empty(); }
@@ -77,6 +78,13 @@ class Renderer {
   // Writes the design area of the frame being drawn as PNG (call between the scene's visit and
   // endFrame). Returns false, with a log line, when reading or writing fails.
   bool saveScreenshot(const std::string& pngPath);
+
+  // Window pixels per design unit in the letterbox (1 before a viewport is set).
+  float getPixelScale() const;
+  // The density text and outlines are drawn at: the pixel scale, never below 1 (a smaller
+  // window shows the design-size picture sampled down), at most 4, in steps of 1/16 so that a
+  // window resized by a pixel does not redraw every text.
+  float getTextScale() const;
 
   // Design point to pixel of the current target (pixel centres; y down).
   Vec2 designToPixel(Vec2 design) const;

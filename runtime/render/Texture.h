@@ -23,8 +23,12 @@ class Texture : public Ref {
 
   int getPixelsWide() const { return width_; }
   int getPixelsHigh() const { return height_; }
-  // One texture pixel is one design unit.
-  Size getContentSize() const { return Size(float(width_), float(height_)); }
+  // The size in design units: the pixels divided by the density.
+  Size getContentSize() const { return Size(float(width_) / density_, float(height_) / density_); }
+  // Pixels per design unit: 1 for pictures; text and its outlines are made denser in a window
+  // that shows the design larger than its own size, so they stay sharp there.
+  void setDensity(float pixelsPerUnit) { density_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1; }
+  float getDensity() const { return density_; }
   SDL_Texture* sdl() const { return texture_; }
   bool isTarget() const { return target_; }
   const std::string& getPath() const { return path_; }
@@ -58,6 +62,7 @@ class Texture : public Ref {
   int width_ = 0, height_ = 0;
   bool target_ = false;
   bool smooth_ = true;
+  float density_ = 1;
 };
 
 }  // namespace rt

@@ -213,6 +213,16 @@ void EditBox::onTextKey(SDL_Keycode key) {
       endEditing();
       break;
     case SDLK_ESCAPE: endEditing(); break;
+    case SDLK_v:
+      // Ctrl+V pastes as if typed: the same limit, control characters (line ends) refused.
+      if ((SDL_GetModState() & KMOD_CTRL) && composition_.empty() && SDL_HasClipboardText()) {
+        if (char* pasted = SDL_GetClipboardText()) {
+          std::string text = pasted;
+          SDL_free(pasted);
+          onTextInput(text);
+        }
+      }
+      break;
     default: break;
   }
 }

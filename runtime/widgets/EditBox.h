@@ -6,7 +6,7 @@
 // the keyboard away. Typed text is appended up to the maximum length, counted in characters
 // (code points), not bytes; control characters and malformed UTF-8 are refused; Backspace
 // deletes one character. While an input method composes, its composition shows after the
-// text in another colour and is only counted once committed.
+// text in another colour and is only counted once committed. Ctrl+V pastes as if typed.
 #include <string>
 
 #include "runtime/input/TextInput.h"

@@ -18,7 +18,8 @@
 #include "screens/DebugScene.h"
 #include "screens/TitleScene.h"
 #include "support/AppFixture.h"
-#include "support/MatchDouble.h"
+#include "screens/GameScene.h"
+#include "support/MatchCounter.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ rt::MenuItemLabel* itemNamed(rt::Scene* scene, const std::string& name) {
 
 TEST_F(ShellTest, TheDebugMenuReachesEveryScreenThatExists) {
   SetStartScreen(AppDelegate::StartScreen::Debug);
-  MatchDouble::Installed match;
+  MatchCounter matches;
   ASSERT_TRUE(nativeInit(640, 1136));
   frames(1);
   rt::Scene* debug = director().getRunningScene();
@@ -127,9 +128,9 @@ TEST_F(ShellTest, TheDebugMenuReachesEveryScreenThatExists) {
 
   itemNamed(debug, "GameScene")->activate();
   frames(1);
-  EXPECT_EQ(MatchDouble::made, 1);
-  EXPECT_EQ(MatchDouble::lastStage, -1);
-  EXPECT_NE(dynamic_cast<MatchDouble*>(director().getRunningScene()), nullptr);
+  EXPECT_EQ(MatchCounter::made, 1);
+  EXPECT_EQ(MatchCounter::lastStage, -1);
+  EXPECT_NE(dynamic_cast<GameScene*>(director().getRunningScene()), nullptr);
 
   DebugScene::createScene(nullptr);
   frames(1);

@@ -11,9 +11,14 @@
 #include "runtime/core/Scene.h"
 #include "runtime/render/Sprite.h"
 #include "support/AppFixture.h"
+#include "Layer/OptionLayer.h"
 #include "screens/DebugScene.h"
+#include "screens/OptionScene.h"
 #include "screens/TitleScene.h"
+#include "runtime/widgets/EditBox.h"
+#include "support/ScopedEnv.h"
 #include "ui/UIDialog.h"
+#include "ui/UIEdit.h"
 
 namespace {
 
@@ -80,6 +85,29 @@ TEST_F(ScreenshotTest, TitleScene) {
   director().runWithScene(TitleScene::create());
   frames(30);
   EXPECT_GT(shootAndCountColours("title.png"), 40);
+}
+
+TEST_F(ScreenshotTest, NameEntry) {
+  ScopedEnv noList("LANGUAGE", nullptr);
+  ScopedEnv japanese("LC_ALL", "ja_JP.UTF-8");
+  TitleScene* title = TitleScene::create();
+  director().runWithScene(title);
+  title->menuAction_ranking();
+  frames(30);
+  auto* entry = dynamic_cast<UIEdit*>(title->getChildren().back());
+  ASSERT_NE(entry, nullptr);
+  entry->m_pEditBox->setText("ナナシ");
+  frames(1);
+  EXPECT_GT(shootAndCountColours("name-entry.png"), 40);
+}
+
+TEST_F(ScreenshotTest, OptionScene) {
+  OptionScene* options = OptionScene::create();
+  ASSERT_NE(options, nullptr);
+  director().runWithScene(options);
+  options->m_pLayer->touchButtonEffect(nullptr);  // one switch off, to show both pictures
+  frames(2);
+  EXPECT_GT(shootAndCountColours("options.png"), 20);
 }
 
 TEST_F(ScreenshotTest, DebugScene) {

@@ -11,7 +11,8 @@
 #include "runtime/widgets/MenuItem.h"
 #include "screens/TitleScene.h"
 #include "support/AppFixture.h"
-#include "support/MatchDouble.h"
+#include "screens/GameScene.h"
+#include "support/MatchCounter.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class TitleSceneTest : public AppTest {
     director().getTouchDispatcher().touchBegan(1, at);
     director().getTouchDispatcher().touchEnded(1, at);
   }
-  MatchDouble::Installed match_;
+  MatchCounter matches_;
 };
 
 TEST_F(TitleSceneTest, FirstRunSwitchesTheSoundsOnAndLaterLaunchesKeepTheUsersChoice) {
@@ -67,16 +68,16 @@ TEST_F(TitleSceneTest, TheTwoPersonItemsStoreTheirBattleTypeAndStartAFreeMatch) 
   for (const Case& c : cases) {
     SaveParam::getInstance()->set("battle_type", 7);
     SaveParam::getInstance()->save();
-    MatchDouble::made = 0;
+    MatchCounter::made = 0;
     TitleScene* title = launch();
     ASSERT_EQ(title->m_pMenu->getChildrenCount(), 4u);
     tap(centreOf(title->m_pMenu->getChildren()[c.item]));
     EXPECT_EQ(stored("battle_type"), c.battleType) << "item " << c.item;
     frames(40);  // the 0.5 s fade
-    EXPECT_EQ(MatchDouble::made, c.matches) << "item " << c.item;
+    EXPECT_EQ(MatchCounter::made, c.matches) << "item " << c.item;
     if (c.matches) {
-      EXPECT_EQ(MatchDouble::lastStage, -1);
-      EXPECT_NE(dynamic_cast<MatchDouble*>(director().getRunningScene()), nullptr);
+      EXPECT_EQ(MatchCounter::lastStage, -1);
+      EXPECT_NE(dynamic_cast<GameScene*>(director().getRunningScene()), nullptr);
     } else {
       EXPECT_EQ(director().getRunningScene(), title);
     }
@@ -146,9 +147,9 @@ TEST_F(TitleInAWideWindow, TwoQuickClicksOnTheFirstItemStartOneMatch) {
   frames(2);
   click(at);  // and one more while the fade runs
   frames(40);
-  EXPECT_EQ(MatchDouble::made, 1);
+  EXPECT_EQ(MatchCounter::made, 1);
   EXPECT_EQ(stored("battle_type"), 1);
-  EXPECT_NE(dynamic_cast<MatchDouble*>(director().getRunningScene()), nullptr);
+  EXPECT_NE(dynamic_cast<GameScene*>(director().getRunningScene()), nullptr);
 }
 
 }  // namespace

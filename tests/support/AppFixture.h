@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Device.h"
+#include "progression/SaveParam.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/core/Director.h"
 #include "runtime/core/Ref.h"
@@ -44,6 +45,7 @@ class AppTest : public ::testing::Test {
     director().end();
     rt::AutoreleasePool::current().clear();
     ASystem::Device::destroyInstance();
+    delete SaveParam::s_pInstance;  // made without the device by a test that needed only it
     rt::Audio::destroyInstance();
     rt::AnimationCache::destroyInstance();
     rt::SpriteFrameCache::destroyInstance();
@@ -57,6 +59,7 @@ class AppTest : public ::testing::Test {
   // What a new run of the game sees: the caches are gone, the settings file stays.
   void restartStore() {
     ASystem::Device::destroyInstance();
+    delete SaveParam::s_pInstance;
     rt::UserDefaults::resetInstance();
   }
 

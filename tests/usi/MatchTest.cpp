@@ -117,6 +117,16 @@ class UsiMatch : public ::testing::Test {
   }
 };
 
+// The end of a game, short enough for every run: black mates in five, and white resigns when
+// no move is left.
+TEST_F(UsiMatch, EndgameToTheEnd) {
+  const int levels[2] = {4, 4};
+  const MatchResult r = PlayMatch("9/9/5k3/9/4G4/4P4/9/9/9 b 3G2r2b4s4n4l17p 1", levels, 1000);
+  EXPECT_EQ(r.end, "resign");
+  EXPECT_EQ(r.winner, 0);
+  EXPECT_LE(r.plies, 5);
+}
+
 // A whole game from the even start at the strongest level, a second a move: minutes, so it
 // runs only from scripts/long-tests.sh.
 TEST_F(UsiMatch, DISABLED_WholeGameAtByoyomi1000) {

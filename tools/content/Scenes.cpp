@@ -1,9 +1,11 @@
 // The animated scene files: "telop.json", the match's banners, and "option2.json", the options
 // screen. Both are laid out in a 320 x 568 space: the game shows them under a root scaled 2.
 //
-// Every banner of telop is one label over a shared dark band. Each sequence first hides every
-// other banner (a sequence cut short must not leave its text behind), then pops its label in,
-// holds it and fades it out. The four results of a finished game go on to a second banner
+// Texts are set at twice their size and scaled by half, so that under the root's 2 they are
+// drawn one to one and stay sharp. Every banner of telop is one label over a shared dark band. Each
+// sequence first hides every other banner (a sequence cut short must not leave its text behind),
+// then pops its label in, holds it and fades it out. The four results of a finished game go on to a
+// second banner
 // ("勝ち" or "負け") whose end is what the match waits for.
 #include <cstdio>
 #include <fstream>
@@ -81,7 +83,7 @@ std::string telop() {
       "\"position\": [0, 234], \"opacity\": 0, \"visible\": false}";
   for (const Banner& b : kBanners)
     doc += ",\n      {\"type\": \"Label\", \"name\": \"" + std::string(b.node) +
-           "\", \"text\": \"" + b.text + "\", \"fontSize\": 48, \"color\": [" +
+           "\", \"text\": \"" + b.text + "\", \"fontSize\": 96, \"scale\": 0.5, \"color\": [" +
            std::to_string(b.r) + ", " + std::to_string(b.g) + ", " + std::to_string(b.b) +
            "], \"anchor\": [0.5, 0.5], \"position\": [160, 284], \"visible\": false}";
   doc += "\n    ]\n  },\n  \"sequences\": [\n";
@@ -107,7 +109,7 @@ std::string telop() {
       fade.push_back(key(d, "0"));
     }
     lines.push_back(timeline(play.node, "visible", shown));
-    lines.push_back(timeline(play.node, "scale", {key(0, "2.4", "backOut"), key(0.35f, "1")}));
+    lines.push_back(timeline(play.node, "scale", {key(0, "1.2", "backOut"), key(0.35f, "0.5")}));
     lines.push_back(timeline(play.node, "opacity", fade));
     doc += "    {\"name\": \"" + std::string(play.sequence) + "\", \"duration\": " + num(d);
     if (play.next) doc += ", \"next\": \"" + std::string(play.next) + "\"";
@@ -129,15 +131,15 @@ std::string option2() {
     "type": "Layer", "class": "OptionLayer", "name": "option", "size": [320, 568],
     "children": [
       {"type": "LayerColor", "name": "background", "fill": [58, 38, 22, 255], "size": [320, 568]},
-      {"type": "Label", "name": "title", "text": "オプション", "fontSize": 32, "anchor": [0.5, 0.5],
+      {"type": "Label", "name": "title", "text": "オプション", "fontSize": 64, "scale": 0.5, "anchor": [0.5, 0.5],
        "position": [160, 470], "color": [255, 236, 200]},
       {"type": "Sprite", "name": "row_bgm", "image": "wood.png", "scale": [0.45, 0.55],
        "position": [160, 360]},
       {"type": "Sprite", "name": "row_effect", "image": "wood.png", "scale": [0.45, 0.55],
        "position": [160, 270]},
-      {"type": "Label", "name": "caption_bgm", "text": "BGM", "fontSize": 24, "anchor": [0, 0.5],
+      {"type": "Label", "name": "caption_bgm", "text": "BGM", "fontSize": 48, "scale": 0.5, "anchor": [0, 0.5],
        "position": [40, 360]},
-      {"type": "Label", "name": "caption_effect", "text": "効果音", "fontSize": 24, "anchor": [0, 0.5],
+      {"type": "Label", "name": "caption_effect", "text": "効果音", "fontSize": 48, "scale": 0.5, "anchor": [0, 0.5],
        "position": [40, 270]},
       {"type": "Menu", "name": "menu", "position": [0, 0], "size": [320, 568], "z": 1,
        "children": [

@@ -113,7 +113,7 @@ int SyoThink::OuFreeValue(int p) const {
 int SyoThink::Hissi_Attack(int depth) {
   ++hissiNodes;
   if (hissiBudget >= HISSI_BUDGET || StopRequested()) return -1000;
-  if (hissiDepth >= HISSI_DEPTH_MAX) return -1000;
+  if (hissiDepth >= HISSI_DEPTH_MAX || !RoomToMove()) return -1000;
   MOVE_TE* moves = hissiMoveWork[hissiDepth];
   int* scores = hissiScoreWork[hissiDepth];
   const int n = Hissi_AttackGenerater(depth == 1 ? 1 : 0, moves, scores);
@@ -164,7 +164,9 @@ int SyoThink::Hissi_Attack(int depth) {
 
 int SyoThink::Hissi_Defence(int depth) {
   ++hissiNodes;
-  if (hissiDepth >= HISSI_DEPTH_MAX || hissiBudget >= HISSI_BUDGET || StopRequested()) return -1000;
+  if (hissiDepth >= HISSI_DEPTH_MAX || hissiBudget >= HISSI_BUDGET || StopRequested() ||
+      !RoomToMove())
+    return -1000;
   MOVE_TE* moves = hissiMoveWork[hissiDepth];
   int* scores = hissiScoreWork[hissiDepth];
   const int n = Hissi_DefenceGenerater(moves, scores);
@@ -224,7 +226,7 @@ int SyoThink::Hissi_Defence(int depth) {
 
 int SyoThink::Hissi_AttackLast(int n, const MOVE_TE& lastMove) {
   ++hissiNodes;
-  if (hissiBudget >= HISSI_BUDGET || StopRequested()) return -1000;
+  if (hissiBudget >= HISSI_BUDGET || StopRequested() || !RoomToMove()) return -1000;
   const int A = hissiAttacker;
   const int to = lastMove.to;
   MOVE_TE captures[2 * KIKI_LIST_MAX];

@@ -58,7 +58,7 @@ class LineBuilder {
   // A verified mate of at most `plies` plies from here (attacker to move), the defender
   // choosing the longest reply.
   bool Attack(int plies, std::vector<MOVE_TE>* line) {
-    if (plies < 1 || b_->StopRequested()) return false;
+    if (plies < 1 || b_->StopRequested() || !b_->RoomToMove()) return false;
     const PositionKey here{h_->Hash_Get(a_), {h_->daiBit[0], h_->daiBit[1]}};
     auto known = verified_.find(here);
     if (known != verified_.end() && static_cast<int>(known->second.size()) <= plies) {
@@ -163,6 +163,34 @@ class LineBuilder {
 // and the line and the solves below it must fit the board's 63 levels of attack-map undo.
 constexpr int kLinePliesMax = 39;
 
+// The proof-number search proves mates without looking for short ones, so its line can wander
+// far past a shorter mate. The depth-first levels find the shortest mate up to 9 plies: when
+// one of them, on a budget, rebuilds a line shorter than the proof's, that line is shown.
+void Shorten(SyoThink* board, int attacker, MATE_RESULT* result) {
+  constexpr int64_t kBudget = 200000;
+  const int64_t saved = board->tumeNormalNodeLimit;
+  board->tumeNormalNodeLimit = kBudget;
+  for (int level = 4; level <= 7; ++level) {
+    if (LevelDepth(level) >= static_cast<int>(result->line.size()) || board->StopRequested()) break;
+    board->hashLink->Hash_TumeTblClear();
+    MATE_OPTIONS options;
+    options.level = level;
+    const int r = board->Tume_NormalResolve(attacker, LevelDepth(level), 0);
+    result->nodes += board->tumeNodeCount;
+    if (r == 2) break;  // refuted within its depth: no shorter mate by these checks
+    if (r != 1) continue;
+    LineBuilder builder(board, attacker, options);
+    std::vector<MOVE_TE> line;
+    const bool ok = builder.Attack(LevelDepth(level), &line);
+    result->nodes += builder.nodes;
+    if (ok && line.size() < result->line.size()) {
+      result->line = std::move(line);
+      break;
+    }
+  }
+  board->tumeNormalNodeLimit = saved;
+}
+
 }  // namespace
 
 MATE_RESULT SolveMate(SyoThink* board, int attacker, const MATE_OPTIONS& options) {
@@ -185,6 +213,7 @@ MATE_RESULT SolveMate(SyoThink* board, int attacker, const MATE_OPTIONS& options
     if (options.level >= 4 && options.level <= 7) plies = LevelDepth(options.level);
     if (builder.Attack(plies, &result.line)) result.verdict = MATE_FOUND;
     result.nodes += builder.nodes;
+    if (result.verdict == MATE_FOUND && options.level < 0) Shorten(board, attacker, &result);
   } else if (r == 2 && !board->tumeCut) {
     result.verdict = MATE_NONE;
   }
@@ -230,7 +259,7 @@ namespace {
 bool VerifyBrinkmate(SyoThink* board, int attacker, const MOVE_TE& wanted, int depth,
                      const MATE_OPTIONS& options, int64_t* nodes) {
   MOVE_TE move;
-  if (!FindLegal(board, wanted, attacker, &move)) return false;
+  if (!board->RoomToMove() || !FindLegal(board, wanted, attacker, &move)) return false;
   const int defender = 1 - attacker;
   board->TumeMake(move, 0);
   bool ok = true;

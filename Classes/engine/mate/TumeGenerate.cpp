@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "engine/hash/SyoHash.h"
 #include "engine/mate/TumeBoard.h"
+#include "engine/mate/TumeLookup.h"
 #include "engine/search/SyoThink.h"
 
 using tume::AttackedAfter;
@@ -64,60 +65,51 @@ int SyoThink::CheckMyTumi(const MOVE_TE& move, int attacker) const {
   return AttackedAfter(*this, king, attacker, move) ? 1 : 0;
 }
 
+// Table verdict on a check: -1 known mate, 0 known failure, 1 generate (with the numbers the
+// table has for it, else (1, 1)).
 int SyoThink::IsSetTume(const MOVE_TE& move, int* proof, int* disproof) {
   SyoHash* h = hashLink;
   h->Hash_Move(&move, 0, nullptr);
-  int ep = 1, ed = 1;
-  const int exact = h->Hash_TumeExist(tumeAttacker, tumeDefender, &ep, &ed);
-  int verdict = 1;
+  const tume::Lookup look = tume::LookUp(h, tumeAttacker, tumeDefender);
+  h->Hash_ReMove(&move, 0, nullptr);
   *proof = 1;
   *disproof = 1;
-  if (exact == TUME_PROVED) {
-    verdict = -1;
-  } else if (exact == TUME_DISPROVED) {
-    verdict = 0;
-  } else {
-    int np = 1, nd = 1;
-    const int near = h->Hash_NearTumeExist(tumeAttacker, tumeDefender, &np, &nd);
-    if (near == TUME_PROVED || near == TUME_DISPROVED) {
-      verdict = near == TUME_PROVED ? -1 : 0;
-      *proof = np;
-      *disproof = nd;
-    } else if (exact == TUME_UNKNOWN) {
-      *proof = ep;
-      *disproof = ed;
-    }
+  if (look.exact == TUME_PROVED) return -1;
+  if (look.exact == TUME_DISPROVED) return 0;
+  if (look.near == TUME_PROVED || look.near == TUME_DISPROVED) {
+    *proof = look.nearProof;
+    *disproof = look.nearDisproof;
+    return look.near == TUME_PROVED ? -1 : 0;
   }
-  h->Hash_ReMove(&move, 0, nullptr);
-  return verdict;
+  if (look.exact == TUME_UNKNOWN) {
+    *proof = look.exactProof;
+    *disproof = look.exactDisproof;
+  }
+  return 1;
 }
 
+// Table verdict on an escape: -1 known refutation, 0 known mate, 1 generate. A stored result
+// for the same board with a dominating hand counts as for checks: a proof made with no more
+// in the attacker's hand still mates, a refutation made with more still refutes.
 int SyoThink::IsSetEscape(const MOVE_TE& move, int* proof, int* disproof) {
   SyoHash* h = hashLink;
   h->Hash_Move(&move, 0, nullptr);
-  int ep = 1, ed = 1;
-  const int exact = h->Hash_TumeExist(tumeAttacker, tumeAttacker, &ep, &ed);
-  int verdict = 1;
+  const tume::Lookup look = tume::LookUp(h, tumeAttacker, tumeAttacker);
+  h->Hash_ReMove(&move, 0, nullptr);
   *proof = 1;
   *disproof = 1;
-  if (exact == TUME_PROVED) {
-    verdict = 0;
-  } else if (exact == TUME_DISPROVED) {
-    verdict = -1;
-  } else if (exact == TUME_UNKNOWN) {
-    int np = 1, nd = 1;
-    const int near = h->Hash_NearTumeExist(tumeAttacker, tumeAttacker, &np, &nd);
-    if (near == TUME_PROVED || near == TUME_DISPROVED) {
-      verdict = near == TUME_PROVED ? 0 : -1;
-      *proof = np;
-      *disproof = nd;
-    } else {
-      *proof = ep;
-      *disproof = ed;
-    }
+  if (look.exact == TUME_PROVED) return 0;
+  if (look.exact == TUME_DISPROVED) return -1;
+  if (look.near == TUME_PROVED || look.near == TUME_DISPROVED) {
+    *proof = look.nearProof;
+    *disproof = look.nearDisproof;
+    return look.near == TUME_PROVED ? 0 : -1;
   }
-  h->Hash_ReMove(&move, 0, nullptr);
-  return verdict;
+  if (look.exact == TUME_UNKNOWN) {
+    *proof = look.exactProof;
+    *disproof = look.exactDisproof;
+  }
+  return 1;
 }
 
 int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
@@ -213,10 +205,10 @@ void SyoThink::CheckTargetPos(int king, unsigned char* squares, int* count, int*
   *dropFlag = 0;
   if (c >= 2 && !anySlider) return;  // a double check by stepping pieces: only the king moves
   const bool interpose = c == 1 || allSliders;
-  std::memset(tumeSquareMark, 0, sizeof tumeSquareMark);
   auto add = [&](int sq) {
-    if (tumeSquareMark[sq] || *count >= static_cast<int>(sizeof tumeTargetWork)) return;
-    tumeSquareMark[sq] = 1;
+    if (*count >= static_cast<int>(sizeof tumeTargetWork)) return;
+    for (int k = 0; k < *count; ++k)
+      if (squares[k] == sq) return;
     squares[(*count)++] = static_cast<unsigned char>(sq);
   };
   unsigned char dest[64];

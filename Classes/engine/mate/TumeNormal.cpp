@@ -44,7 +44,7 @@ int SyoThink::Tume_Resolve(int attacker, int level) {
 int SyoThink::Tume_NormalResolve(int attacker, int maxDepth, int /*flag*/) {
   tumeDepth = 0;
   tumeNodeCount = 0;
-  tumeNodeLimit = -1;
+  tumeNodeLimit = tumeNormalNodeLimit;
   tumeAbort = 0;
   tumeCut = 0;
   SetAttacker(attacker);
@@ -70,8 +70,8 @@ int SyoThink::Tume_NormalMax(int depth, int* p, int* d, int dropSquare) {
   const int A = tumeAttacker;
   ++tumeNodeCount;
   ++tumeNodeTotal;
-  if (StopRequested()) tumeAbort = 1;
-  if (tumeAbort || depth < 0) return 3;
+  if (StopRequested() || (tumeNodeLimit != -1 && tumeNodeCount >= tumeNodeLimit)) tumeAbort = 1;
+  if (tumeAbort || depth < 0 || !RoomToMove()) return 3;
 
   int sp = 1, sd = 1;
   int state = h->Hash_TumeExist(A, A, &sp, &sd);
@@ -152,9 +152,11 @@ int SyoThink::Tume_NormalMax(int depth, int* p, int* d, int dropSquare) {
       result = TUME_PROVED;
       break;
     }
-    if (r == 2 && keep) {
+    if (r != 1 && keep) {
       // Taking the piece just dropped failed with the piece going back to the defender;
-      // search the same capture again as an ordinary one.
+      // search the same capture again as an ordinary one. Also when it was only undecided:
+      // within a depth limit the hand the attacker is denied is what leaves the mate
+      // beyond the horizon, and the ordinary capture may mate within it.
       dropSquare = 0;
       --i;
       continue;
@@ -183,8 +185,8 @@ int SyoThink::Tume_NormalMin(int depth, int* p, int* d, int pawnDrop) {
   const int A = tumeAttacker, Df = tumeDefender;
   ++tumeNodeCount;
   ++tumeNodeTotal;
-  if (StopRequested()) tumeAbort = 1;
-  if (tumeAbort) return 3;
+  if (StopRequested() || (tumeNodeLimit != -1 && tumeNodeCount >= tumeNodeLimit)) tumeAbort = 1;
+  if (tumeAbort || !RoomToMove()) return 3;
 
   int sp = 1, sd = 1;
   int state = h->Hash_TumeExist(A, Df, &sp, &sd);

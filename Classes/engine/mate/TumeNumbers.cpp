@@ -56,30 +56,37 @@ int SyoThink::PDnSum(const int* numbers, int n) {
 // defender covers the square at least as well as the attacker (elsewhere the attacker takes
 // the piece for nothing).
 int SyoThink::PnSum(const MOVE_TE* moves, const int* proofs, int n) {
-  bool counted[256] = {};
+  // Squares whose first drop has been counted (few: the squares between checker and king).
+  unsigned char counted[TUME_MOVE_MAX];
+  int squares = 0;
+  auto seen = [&](int sq) {
+    for (int k = 0; k < squares; ++k)
+      if (counted[k] == sq) return true;
+    return false;
+  };
   int sum = 0;
   bool any = false, skipped = false;
   for (int i = 0; i < n; ++i) {
     if (proofs[i] >= kInf) return kInf;
     if (IsDrop(moves[i])) {
       const int sq = moves[i].to;
-      if (counted[sq] || kikiNum[tumeDefender][sq] < kikiNum[tumeAttacker][sq]) {
+      if (seen(sq) || kikiNum[tumeDefender][sq] < kikiNum[tumeAttacker][sq]) {
         skipped = true;
         continue;
       }
-      counted[sq] = true;
+      counted[squares++] = static_cast<unsigned char>(sq);
     }
     sum = AddFinite(sum, proofs[i]);
     any = true;
   }
   if (any || !skipped) return sum;
   // Only drops onto badly covered squares: count each square's first drop after all.
-  bool first[256] = {};
+  squares = 0;
   sum = 0;
   for (int i = 0; i < n; ++i) {
     if (IsDrop(moves[i])) {
-      if (first[moves[i].to]) continue;
-      first[moves[i].to] = true;
+      if (seen(moves[i].to)) continue;
+      counted[squares++] = moves[i].to;
     }
     sum = AddFinite(sum, proofs[i]);
   }

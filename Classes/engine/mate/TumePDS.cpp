@@ -8,6 +8,7 @@
 
 #include "engine/hash/SyoHash.h"
 #include "engine/mate/TumeBoard.h"
+#include "engine/mate/TumeLookup.h"
 #include "engine/search/BestMove.h"
 #include "engine/search/SyoThink.h"
 
@@ -38,7 +39,6 @@ void SyoThink::TumeWorkClear() {
   std::memset(tumePnWork, 0, sizeof tumePnWork);
   std::memset(tumeDnWork, 0, sizeof tumeDnWork);
   std::memset(tumeTargetWork, 0, sizeof tumeTargetWork);
-  std::memset(tumeSquareMark, 0, sizeof tumeSquareMark);
   std::memset(tumeDropMark, 0, sizeof tumeDropMark);
   tumeEscapeMated = 0;
 }
@@ -89,8 +89,9 @@ int SyoThink::Tume_PDSMax(int* p, int* d, int dropSquare) {
     return 2;
   }
 
-  int sp = 1, sd = 1;
-  const int exact = h->Hash_TumeExist(A, A, &sp, &sd);
+  const tume::Lookup look = tume::LookUp(h, A, A);
+  int sp = look.exactProof, sd = look.exactDisproof;
+  const int exact = look.exact;
   if (exact == TUME_PROVED && tumeDepth == 0) {
     const TUME_ENTRY* e = h->Hash_GetTumeEntry(h->Hash_Get(A));
     MOVE_TE m = g_ZeroMove;
@@ -105,11 +106,10 @@ int SyoThink::Tume_PDSMax(int* p, int* d, int dropSquare) {
     *d = sd;
     return exact;
   }
-  int np = sp, nd = sd;
-  const int near = h->Hash_NearTumeExist(A, A, &np, &nd);
+  const int near = look.near;
   if (near == TUME_DISPROVED || (near == TUME_PROVED && tumeDepth != 0)) {
-    *p = np;
-    *d = nd;
+    *p = look.nearProof;
+    *d = look.nearDisproof;
     return near;
   }
   if (*p <= sp && *d <= sd) {
@@ -117,7 +117,8 @@ int SyoThink::Tume_PDSMax(int* p, int* d, int dropSquare) {
     *d = sd;
     return 3;
   }
-  if (h->Hash_IsStack(A) || h->HashIsNearStack(A, A) || tumeDepth >= TUME_PDS_DEPTH) {
+  if (h->Hash_IsStack(A) || h->HashIsNearStack(A, A) || tumeDepth >= TUME_PDS_DEPTH ||
+      !RoomToMove()) {
     tumeCut = 1;
     *p = kInf;
     *d = 0;
@@ -222,26 +223,25 @@ int SyoThink::Tume_PDSMin(int* p, int* d, int pawnDrop) {
     return 2;
   }
 
-  int sp = 1, sd = 1;
-  const int exact = h->Hash_TumeExist(A, Df, &sp, &sd);
-  if (exact != TUME_NONE && exact != TUME_UNKNOWN) {
+  const tume::Lookup look = tume::LookUp(h, A, Df);
+  const int sp = look.exactProof, sd = look.exactDisproof;
+  if (look.exact != TUME_NONE && look.exact != TUME_UNKNOWN) {
     *p = sp;
     *d = sd;
-    return exact;
+    return look.exact;
   }
-  int np = sp, nd = sd;
-  const int near = h->Hash_NearTumeExist(A, Df, &np, &nd);
-  if (near == TUME_PROVED || near == TUME_DISPROVED) {
-    *p = np;
-    *d = nd;
-    return near;
+  if (look.near == TUME_PROVED || look.near == TUME_DISPROVED) {
+    *p = look.nearProof;
+    *d = look.nearDisproof;
+    return look.near;
   }
   if (*p <= sp && *d <= sd) {
     *p = sp;
     *d = sd;
     return 3;
   }
-  if (h->Hash_IsStack(Df) || h->HashIsNearStack(A, Df) || tumeDepth > TUME_PDS_DEPTH - 1) {
+  if (h->Hash_IsStack(Df) || h->HashIsNearStack(A, Df) || tumeDepth > TUME_PDS_DEPTH - 1 ||
+      !RoomToMove()) {
     tumeCut = 1;
     *p = kInf;
     *d = 0;

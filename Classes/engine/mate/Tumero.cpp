@@ -24,7 +24,7 @@ int SyoThink::Tumero_Attack(uint64_t key, int depth) {
   const int A = tumeAttacker;
   const int king = tume::KingSquare(*this, tumeDefender);
   if (king >= 0 && kikiNum[A][king] > 0 && IsAttacked(king, A)) return 1;
-  if (depth > 15 || s_TumeroDepth >= TUME_DEPTH_MAX) return 2;
+  if (depth > 15 || s_TumeroDepth >= TUME_DEPTH_MAX || !RoomToMove()) return 2;
   SyoHash* h = hashLink;
   const TUME_ENTRY* e = h->Hash_GetTumeEntry(key);
   if (!e) return 2;
@@ -44,7 +44,7 @@ int SyoThink::Tumero_Attack(uint64_t key, int depth) {
 int SyoThink::Tumero_Defence(uint64_t key, int depth) {
   const int AK = tume::KingSquare(*this, tumeAttacker);
   if (AK >= 0 && kikiNum[tumeDefender][AK] > 0 && IsAttacked(AK, tumeDefender)) return 2;
-  if (s_TumeroDepth >= TUME_DEPTH_MAX) return 2;
+  if (s_TumeroDepth >= TUME_DEPTH_MAX || !RoomToMove()) return 2;
   MOVE_TE* moves = tumeMoveWork[s_TumeroDepth];
   int* pn = tumePnWork[s_TumeroDepth];
   int* dn = tumeDnWork[s_TumeroDepth];

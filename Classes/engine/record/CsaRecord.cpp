@@ -302,6 +302,8 @@ struct CsaReader {
     if (builder.Begun() || colon == std::string_view::npos || colon < 2) return;
     std::string_view key = s.substr(1, colon - 1);
     if (key.find(' ') != std::string_view::npos || key.find('=') != std::string_view::npos) return;
+    // The players have their own statements; a remark does not name them again.
+    if (key == "先手" || key == "後手" || key == "下手" || key == "上手") return;
     record->headers.push_back(RECORD_HEADER{std::string(key), std::string(s.substr(colon + 3))});
   }
 

@@ -243,6 +243,12 @@ void RecordMainLine(const GAME_RECORD& record, KIFU_GAME* game) {
   *game = std::move(g);
 }
 
+int PlayMainLine(const GAME_RECORD& record, SyoBan* board) {
+  if (!board->SetSituation(record.start.setup)) return 0;
+  for (const RECORD_MOVE& m : record.main.moves) PlayKifuMove(board, m.move);
+  return 1;
+}
+
 void RecordFromGame(const KIFU_GAME& game, GAME_RECORD* record) {
   GAME_RECORD r;
   std::memcpy(r.start.setup, game.setup, sizeof r.start.setup);

@@ -20,24 +20,24 @@
 // move. Each kind keeps the word the file used, so KIF 時間切れ stays 時間切れ.
 enum class RecordEnding {
   None,
-  Resign,       // 投了 %TORYO: the player to move resigns
-  Mate,         // 詰み %TSUMI: the player to move is mated
-  Repetition,   // 千日手 %SENNICHITE
-  Impasse,      // 持将棋 %JISHOGI
-  TimeUp,       // 切れ負け %TIME_UP: the player to move lost on time
-  FoulWin,      // 反則勝ち: the player who made the last move fouled, the player to move wins
-  FoulLoss,     // 反則負け: the player to move fouled and loses
-  EnteringKing, // 入玉勝ち %KACHI: the player to move declares a win
-  Suspended,    // 中断 %CHUDAN
-  NoMate,       // 不詰 %FUZUMI: a mate problem without a mate
-  Sealed,       // 封じ手: the player to move sealed a move (no CSA statement)
-  IllegalMove,  // %ILLEGAL_MOVE: the player to move made an illegal move (KIF 反則負け)
-  Draw,         // %HIKIWAKE (KIF 持将棋)
-  Matta,        // %MATTA: a move taken back (KIF 中断)
-  DefaultWin,   // 不戦勝 (no CSA statement)
-  DefaultLoss,  // 不戦敗 (no CSA statement)
-  WinDeclared,  // 勝ち宣言 (CSA %KACHI)
-  TimeOut,      // 時間切れ (CSA %TIME_UP)
+  Resign,        // 投了 %TORYO: the player to move resigns
+  Mate,          // 詰み %TSUMI: the player to move is mated
+  Repetition,    // 千日手 %SENNICHITE
+  Impasse,       // 持将棋 %JISHOGI
+  TimeUp,        // 切れ負け %TIME_UP: the player to move lost on time
+  FoulWin,       // 反則勝ち: the player who made the last move fouled, the player to move wins
+  FoulLoss,      // 反則負け: the player to move fouled and loses
+  EnteringKing,  // 入玉勝ち %KACHI: the player to move declares a win
+  Suspended,     // 中断 %CHUDAN
+  NoMate,        // 不詰 %FUZUMI: a mate problem without a mate
+  Sealed,        // 封じ手: the player to move sealed a move (no CSA statement)
+  IllegalMove,   // %ILLEGAL_MOVE: the player to move made an illegal move (KIF 反則負け)
+  Draw,          // %HIKIWAKE (KIF 持将棋)
+  Matta,         // %MATTA: a move taken back (KIF 中断)
+  DefaultWin,    // 不戦勝 (no CSA statement)
+  DefaultLoss,   // 不戦敗 (no CSA statement)
+  WinDeclared,   // 勝ち宣言 (CSA %KACHI)
+  TimeOut,       // 時間切れ (CSA %TIME_UP)
 };
 
 // The word KIF and KI2 write for the ending ("" for None).
@@ -57,8 +57,8 @@ struct RECORD_BRANCH;
 
 struct RECORD_MOVE {
   MOVE_TE move;
-  int seconds = -1;                     // time of the move, -1 when the file gave none
-  std::vector<std::string> comments;    // comment lines after the move
+  int seconds = -1;                       // time of the move, -1 when the file gave none
+  std::vector<std::string> comments;      // comment lines after the move
   std::vector<RECORD_BRANCH> variations;  // other moves in place of this one, in file order
 };
 
@@ -66,8 +66,8 @@ struct RECORD_MOVE {
 struct RECORD_BRANCH {
   std::vector<RECORD_MOVE> moves;
   RecordEnding ending = RecordEnding::None;
-  int endingSeconds = -1;                  // time on the ending line of a KIF record
-  std::vector<std::string> endingComments; // comment lines after the ending
+  int endingSeconds = -1;                   // time on the ending line of a KIF record
+  std::vector<std::string> endingComments;  // comment lines after the ending
   // When the reader stopped at an illegal last move: what that move was and why it is
   // illegal. The ending is then the foul of its player.
   std::string foul;
@@ -131,6 +131,9 @@ std::string PlayerName(const GAME_RECORD& record, int player);
 int CountVariations(const RECORD_BRANCH& branch);
 // The main line as the engine's game: start, names, moves, times and the ending word.
 void RecordMainLine(const GAME_RECORD& record, KIFU_GAME* game);
+// Lays out the start on `board` and plays the main line on it. The moves were checked when
+// the record was read, so they are played as they stand. 0 when the board refuses the start.
+int PlayMainLine(const GAME_RECORD& record, SyoBan* board);
 // A record of a plain game (no comments, no variations).
 void RecordFromGame(const KIFU_GAME& game, GAME_RECORD* record);
 
@@ -196,7 +199,7 @@ class RecordBuilder {
   // A foul waiting for the end of its line.
   int foulLine_ = 0;
   std::string foulWhy_;
-  int foulKing_ = 0;       // the square of the king the foul left in check, 0 when none
+  int foulKing_ = 0;  // the square of the king the foul left in check, 0 when none
   int foulTo_ = 0;
   bool kingTaken_ = false;
 };

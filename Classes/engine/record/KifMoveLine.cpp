@@ -69,9 +69,11 @@ bool ReadTime(std::string_view* s, int* seconds) {
   size_t close = s->find(')');
   if (close == std::string_view::npos) return false;
   s->remove_prefix(close + 1);
-  int v = 0;
+  // A move takes at most a few hours; anything past 99 hours is no time a clock shows.
+  long long v = 0;
   for (int i = 0; i < n; ++i) v = v * 60 + parts[i];
-  *seconds = v;
+  if (v > 99 * 3600) return false;
+  *seconds = static_cast<int>(v);
   return true;
 }
 

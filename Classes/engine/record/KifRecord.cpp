@@ -455,9 +455,9 @@ std::string OneLine(const std::string& s) {
   return out;
 }
 
-std::string TimeText(int seconds, int total) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "(%2d:%02d/%02d:%02d:%02d)", seconds / 60, seconds % 60,
+std::string TimeText(int seconds, long long total) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "(%2d:%02d/%02lld:%02lld:%02lld)", seconds / 60, seconds % 60,
                 total / 3600, total / 60 % 60, total % 60);
   return buf;
 }
@@ -498,8 +498,8 @@ struct KifWriter {
     return s + EndingKifWord(b.ending);
   }
 
-  void Branch(const RECORD_BRANCH& b, int first, std::vector<MOVE_TE> path, int totals[2]) {
-    std::vector<int> totalsBefore;  // per move, both players
+  void Branch(const RECORD_BRANCH& b, int first, std::vector<MOVE_TE> path, long long totals[2]) {
+    std::vector<long long> totalsBefore;  // per move, both players
     size_t base = path.size();
     if (ki2) Reach(path);
     int lastTo = path.empty() ? 0 : path.back().to;
@@ -576,7 +576,7 @@ struct KifWriter {
       for (const RECORD_BRANCH& v : b.moves[i].variations) {
         out += "\n変化：" + std::to_string(first + static_cast<int>(i)) + "手\n";
         std::vector<MOVE_TE> at(path.begin(), path.begin() + static_cast<long>(base + i));
-        int t[2] = {totalsBefore[2 * i], totalsBefore[2 * i + 1]};
+        long long t[2] = {totalsBefore[2 * i], totalsBefore[2 * i + 1]};
         Branch(v, first + static_cast<int>(i), at, t);
       }
     }
@@ -592,6 +592,7 @@ struct KifWriter {
     if (encoding) out += std::string("#KIF version=2.0 encoding=") + encoding + "\n";
     out += ki2 ? "# ---- syougi 棋譜ファイル (KI2) ----\n" : "# ---- syougi 棋譜ファイル ----\n";
     bool handicapHeader = FindHeader(record, "手合割") != nullptr;
+    bool handicapWritten = false;
     int n = static_cast<int>(record.headers.size());
     int at = record.startAt;
     if (at < 0 || at > n) {
@@ -620,7 +621,9 @@ struct KifWriter {
       const RECORD_HEADER& h = record.headers[i];
       std::string key = h.key;
       if (key == "手合割") {
-        out += "手合割：" + (named ? start.handicap : OneLine(h.value)) + "\n";
+        // The first 手合割 line decides a start that has a name; the others are only told.
+        out += "手合割：" + (named && !handicapWritten ? start.handicap : OneLine(h.value)) + "\n";
+        handicapWritten = true;
         continue;
       }
       if (giver && key == "先手") key = "下手";
@@ -631,7 +634,7 @@ struct KifWriter {
     }
     if (!ki2) out += "手数----指手---------消費時間--\n";
     Comments(record.comments);
-    int totals[2] = {0, 0};
+    long long totals[2] = {0, 0};
     Branch(record.main, start.moveNumber, {}, totals);
   }
 };

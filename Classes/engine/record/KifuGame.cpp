@@ -11,9 +11,6 @@ namespace {
 
 KIFU_ERROR s_LastError;
 
-const char* const kKindNames[10] = {"", "歩", "香", "桂", "銀", "金", "角", "飛", "玉", "石"};
-const int kKindMax[9] = {0, 18, 4, 4, 4, 4, 2, 2, 2};
-
 std::string SquareName(int sq) {
   char buf[8];
   CKifu::Pos2StrPos(sq, buf);

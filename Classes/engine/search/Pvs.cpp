@@ -53,6 +53,7 @@ int SyoThink::IsRootTumiCheck(const MOVE_TE& move, int attacker) {
   ++rootTumiCheck[at];
   SetAttacker(attacker);
   const int r = Tume_ResolvePDS(attacker, budget, -1, 0);
+  mateNodeCount += tumeNodeCount;
   --ply;
   if (r == 1) ++rootTumiFound[at];
   SyoBan::ReMove(move, 0);

@@ -36,6 +36,7 @@ void SyoThink::Clear() {
   firstBestSet[0] = firstBestSet[1] = 0;
   ply = 0;
   nodeCount = 0;
+  mateNodeCount = 0;
   rootTumiCheck[0] = rootTumiCheck[1] = 0;
   rootTumiFound[0] = rootTumiFound[1] = 0;
   TumeWorkClear();

@@ -178,13 +178,15 @@ class SyoThink : public SyoBan {
   int tumeEscapeMated = 0;
   // Nodes of every solve since the caller last zeroed it (a brinkmate search runs many).
   int64_t tumeNodeTotal = 0;
+  // Node budget of the depth-first solver, -1 for none (the game's levels use none; the
+  // command-line tool bounds its search for a shorter line with it).
+  int64_t tumeNormalNodeLimit = -1;
   MOVE_TE tumeMoveWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumePnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
   int tumeDnWork[TUME_DEPTH_MAX][TUME_MOVE_MAX];
-  // Escape work: interposition targets of the current check and the marks that keep each
-  // target and each drop square once.
+  // Escape work: interposition targets of the current check, and per depth the drop squares
+  // a defender node has already searched.
   unsigned char tumeTargetWork[96];
-  unsigned char tumeSquareMark[256];
   unsigned char tumeDropMark[TUME_DEPTH_MAX][256];
 
   void SetAttacker(int p) {
@@ -273,6 +275,9 @@ class SyoThink : public SyoBan {
   int Hissi_TreeMin(MOVE_TREE* list);
   void PrintHissiTree(const MOVE_TREE* node, int depth) const;
 
+  // Whether two more moves fit the board's attack-map undo levels. Past them the board stops
+  // the program, so every solver treats a node without room like one past its depth limit.
+  bool RoomToMove() const { return kikiLevel + 2 < KIKI_LEVEL_MAX; }
   // One make or unmake of the solvers: the key, then the board.
   void TumeMake(const MOVE_TE& move, int keepOwner);
   void TumeUnmake(const MOVE_TE& move, int keepOwner);
@@ -301,6 +306,8 @@ class SyoThink : public SyoBan {
   bool clockChecks = true;
   // The value of the driver's last finished search, player 0's point of view.
   int thinkValue = 0;
+  // Nodes of the mate solves the driver and the root vetoes asked for since Clear.
+  int64_t mateNodeCount = 0;
 
   // The computer's move for the player to move (g_nTurn) at the level cpuLevel[1]: 3 when it
   // comes from the mate solver, 1 otherwise. The caller has run ThinkClearWork and

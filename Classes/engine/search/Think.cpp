@@ -38,7 +38,9 @@ int SyoThink::Think(MOVE_TE* move) {
 
   // The mate pre-check, asked of the search board (the game board may lag behind it).
   if (level > 1 && !IsTumi(!turn) && !StopRequested()) {
-    if (Tume_Resolve(turn, 4) == 1) {
+    const int mate = Tume_Resolve(turn, 4);
+    mateNodeCount += tumeNodeCount;
+    if (mate == 1) {
       MOVE_TE m;
       GetBestTumeMove(&m, 0);
       // A mate line from the table is trusted only when the move is one the rules allow.

@@ -8,13 +8,13 @@ namespace {
 int LevelOf(int plies) { return 4 + (plies - 3) / 2; }  // 3 -> 4, ..., 9 -> 7
 
 const char* const kMateInThree = "k2G5/9/K8/9/N8/9/9/9/9 b 2r2b3g4s3n4l18p 1";
+const char* const kNeedsTheInterposedGold = "8k/9/6N2/6N2/7N1/9/9/9/9 b Lg 1";
 
 // Shared problems that need one level more here than their listed length gives (measured).
 const char* const kDeeper[] = {
     "4+R4/l1+P2pG2/5k1p1/p2p1lp2/1ps2P1P1/PP1PP1P2/2pGBSN2/1s1G1K2s/L6R1 b 2NL3Pbgn 3",
     "7nl/7k1/6ppp/9/9/9/9/9/5R3 b Sr2b4g3s3n3l15p 1",
     "l6nl/3+R1pk2/3p3gp/p1p3p2/1p1nsN3/2P3P1P/PP1P1S3/1SG2GK2/LN6L b BGPrbs4p 1",
-    "ln6l/3+B2k2/6pg1/p2G3p1/3PppP1p/PP7/2BGP1N1P/6K2/LN6L b RG4SN4Pr2p 135",
 };
 
 TEST_F(MateFixture, LevelFourFindsAMateInThreeButNotAMateInFive) {
@@ -99,6 +99,26 @@ TEST_F(MateFixture, SharedProblemsAtTheLevelOfTheirLength) {
       EXPECT_NE(board->Tume_Resolve(attacker, level), 1);
     }
   }
+}
+
+// The defender's only real defence is a gold dropped next to its king; the mate needs that
+// gold. Taking it with the piece going back to the defender cannot mate, and within a depth
+// limit that attempt is only undecided, not refuted: the ordinary capture must still be tried.
+TEST_F(MateFixture, TakingAnInterposedPieceIsTriedAgainAsAnOrdinaryCapture) {
+  const int attacker = LayOut(kNeedsTheInterposedGold);
+  hash->Hash_TumeTblClear();
+  EXPECT_EQ(board->Tume_Resolve(attacker, 5), 1);
+  const MATE_RESULT r = SolveMate(board.get(), attacker, [] {
+    MATE_OPTIONS o;
+    o.level = 5;
+    return o;
+  }());
+  ASSERT_EQ(r.verdict, MATE_FOUND);
+  const auto line = UsiLine(r.line);
+  EXPECT_EQ(line.size(), 5u);
+  EXPECT_EQ(line[1], "G*1b");
+  EXPECT_EQ(line.back(), "G*2b");
+  EXPECT_EQ(CheckMatingLine(board.get(), attacker, line, 3), "");
 }
 
 TEST_F(MateFixture, AReplayFollowsTheStoredMateAndATakableKingIsAlwaysMate) {

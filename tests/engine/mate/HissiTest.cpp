@@ -61,6 +61,25 @@ TEST_F(MateFixture, ABrinkmateIsRejectedWhenTheDefenderMatesFirst) {
   EXPECT_EQ(board->Hissi_Check(attacker, 3), 0);
 }
 
+// A win recorded when the pool has no node left has no proof below the root: the root check
+// alone would accept it (a missing child reads as proved), so the loss is remembered.
+TEST_F(MateFixture, AWinWhoseProofLostItsNodeIsMarked) {
+  const int attacker =
+      LayOut("4SSknl/7g1/4s+Rppp/3pp4/9/5pr2/7PP/9/8L b 2b3gs3n2l10p 1");  // 4c5c brinkmates
+  hash->Hash_TumeTblClear();
+  ASSERT_EQ(board->Hissi_Check(attacker, 1), 1);
+  EXPECT_EQ(MoveToUsi(board->hissiBestMove), "4c5c");
+  EXPECT_EQ(board->hissiTreeLost, 0);
+
+  board->HissiClear();
+  board->Hissi_SetAttacker(attacker);
+  for (auto& node : board->hissiTreePool) node.used = 1;
+  board->hissiParent = &board->hissiRoot;
+  EXPECT_GT(board->Hissi_Attack(1), 980);
+  EXPECT_EQ(board->hissiTreeLost, 1);
+  EXPECT_EQ(board->hissiRoot.child, nullptr);
+}
+
 TEST_F(MateFixture, ThePoolGivesEveryNodeOnceAndEndsTheSearchWhenEmpty) {
   LayOut(kBrinkmateInThree);
   board->HissiClear();

@@ -87,6 +87,27 @@ TEST_F(MateFixture, RuleCases) {
   }
 }
 
+// The proof-number search takes the gold the defender interposes, first with the gold going
+// back to the defender (which cannot mate), then as an ordinary capture, and mates with it.
+TEST_F(MateFixture, TheProofNumberSearchMatesWithTheInterposedPiece) {
+  const int attacker = LayOut("8k/9/6N2/6N2/7N1/9/9/9/9 b Lg 1");
+  const MATE_RESULT r = SolveMate(board.get(), attacker, MATE_OPTIONS{});
+  ASSERT_EQ(r.verdict, MATE_FOUND);
+  const auto line = UsiLine(r.line);
+  EXPECT_EQ(CheckMatingLine(board.get(), attacker, line, 3), "");
+  // The attacker takes on the square of the gold's drop and later drops a gold itself.
+  size_t drop = 0, capture = 0, redrop = 0;
+  for (size_t k = 0; k < line.size(); ++k) {
+    if (k % 2 == 1 && line[k].rfind("G*", 0) == 0 && !drop) drop = k;
+    if (k % 2 == 0 && drop && !capture && line[k].substr(2, 2) == line[drop].substr(2, 2))
+      capture = k;
+    if (k % 2 == 0 && capture && line[k].rfind("G*", 0) == 0) redrop = k;
+  }
+  EXPECT_GT(drop, 0u);
+  EXPECT_GT(capture, drop);
+  EXPECT_GT(redrop, capture) << r.line.size();
+}
+
 TEST_F(MateFixture, TheQuickPawnDropTestWouldRefuseTheDropThatAGoldTakes) {
   LayOut("7gk/9/7S1/7N1/9/9/9/9/9 b P2r2b3g3s3n4l17p 1");
   EXPECT_EQ(board->IsUtifuTume(FU, 0x39), 1);  // 1b
@@ -146,6 +167,10 @@ TEST_F(MateFixture, SharedProblemsAreProvedAndTheirLinesReplay) {
     } else {
       ASSERT_EQ(r.verdict, MATE_FOUND);
       EXPECT_GE(static_cast<int>(r.line.size()), p.length);
+      // The line shown is the depth-first levels' shorter one where they find it: the listed
+      // length, or two plies more where the checks tried here need them. Mates in one may
+      // grow by futile interpositions, which the line shows like any other legal reply.
+      if (p.length >= 3) EXPECT_LE(static_cast<int>(r.line.size()), p.length + 2);
     }
     if (r.verdict == MATE_FOUND) {
       const auto line = UsiLine(r.line);

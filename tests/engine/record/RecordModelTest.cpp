@@ -218,8 +218,9 @@ TEST(RecordModel, EveryEndingRoundTrips) {
     RECORD_LOSS loss;
     std::string csa = Write(RecordKind::Csa, r, &loss);
     EXPECT_EQ(loss.ending, c.csa == nullptr);
-    if (c.csa)
+    if (c.csa) {
       EXPECT_NE(csa.find(std::string("\n") + c.csa + "\n'*終局\n"), std::string::npos) << csa;
+    }
     EXPECT_EQ(Read(RecordKind::Csa, csa).main.ending, c.csaBack);
   }
   // The CSA endings that KIF has no word of its own for.

@@ -122,6 +122,16 @@ TEST(GeneratedContent, PicturesFitTheirLayout) {
   }
 }
 
+// Names are typed in white into the edit box: its middle must be dark enough to read them on.
+TEST(GeneratedContent, TheEditBoxIsDarkBehindItsWhiteText) {
+  Picture pic(kContent / "edit_box.png");
+  ASSERT_NE(pic.s, nullptr);
+  SDL_Color middle = pic.at(pic.s->w / 2, pic.s->h / 2);
+  double luminance = 0.2126 * middle.r + 0.7152 * middle.g + 0.0722 * middle.b;
+  EXPECT_LT(luminance, 100) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+  EXPECT_EQ(middle.a, 255);
+}
+
 TEST(GeneratedContent, BoardGridLinesUpWithTheSquares) {
   Picture board(kContent / "ban3.png");
   ASSERT_NE(board.s, nullptr);

@@ -60,6 +60,7 @@ TEST_F(GameFrontEnd, RefusesArgumentsItDoesNotKnow) {
   EXPECT_EQ(run("--colour blue"), 2);
   EXPECT_EQ(run("--window 12x"), 2);
   EXPECT_EQ(run("--window 100x100x3"), 2);
+  EXPECT_EQ(run("--help"), 0);
 }
 
 TEST_F(GameFrontEnd, AWindowOfAnotherShapeIsShotAsItsLetterboxedDesignArea) {

@@ -91,6 +91,7 @@ TEST_F(OptionFile, TheRootIsTheScreensClassWithItsSwitchesAndActionsBound) {
     touches().touchEnded(1, at);
     frames(1);
   }
+  ASSERT_TRUE(director().saveScreenshot(std::string(SYOUGI_BINARY_DIR) + "/option2.png"));
   EXPECT_EQ(layer->actions,
             (std::vector<std::string>{"touchButtonBgm", "touchButtonEffect", "touchButtonBack"}));
   EXPECT_NEAR(layer->bgm->convertToWorldSpace(Vec2()).x,

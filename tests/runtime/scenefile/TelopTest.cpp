@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "SceneFileFixture.h"
+#include <SDL_image.h>
+
 #include "runtime/core/Layer.h"
+#include "runtime/render/LayerColor.h"
 #include "runtime/scenefile/SceneFileReader.h"
 #include "support/LogCapture.h"
 
@@ -159,6 +162,25 @@ TEST_F(Telop, ATweenGlidesToTheFirstKeysAndAnUnknownNameIsALogLine) {
   EXPECT_EQ(manager_->getRunningSequenceName(), "Start") << "nothing changes";
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("no sequence \"Encore\""), std::string::npos);
+}
+
+TEST_F(Telop, ScreenshotOfTheCheckmateBanner) {
+  scene_->addChild(LayerColor::create(Color4B(60, 140, 80, 255)), -1);
+  manager_->runAnimationsForSequenceNamed("TumiWin");
+  frames(40);
+  const std::string shot = std::string(SYOUGI_BINARY_DIR) + "/telop.png";
+  ASSERT_TRUE(director().saveScreenshot(shot));
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  auto green = [&](int x, int designY) {
+    return static_cast<uint8_t*>(image->pixels)[(1136 - 1 - designY) * image->pitch + x * 4 + 1];
+  };
+  // The band (design y 468-668) darkens the field; above it the field shows as it is.
+  EXPECT_LT(green(20, 520), 70);
+  EXPECT_GT(green(20, 900), 130);
+  SDL_FreeSurface(image);
 }
 
 TEST(Easing, CurvesStartAtZeroEndAtOneAndShapeTheMiddle) {

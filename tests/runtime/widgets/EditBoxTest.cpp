@@ -155,6 +155,21 @@ TEST_F(EditBoxTest, TheNinthCharacterOfAJapaneseNameIsRefusedAndBackspaceDeletes
   EXPECT_EQ(box->getText(), "一二三四五六七八");
 }
 
+TEST_F(EditBoxTest, APasteIsTypedTextUnderTheSameLimit) {
+  EditBox* box = nameBox();
+  tap({320, 568});
+  ASSERT_EQ(SDL_SetClipboardText("中原誠\n十六世名人"), 0) << SDL_GetError();
+  pushKey(SDLK_v);  // without Ctrl: an ordinary key, nothing pasted
+  frames(1);
+  EXPECT_EQ(box->getText(), "");
+  SDL_SetModState(KMOD_LCTRL);
+  pushKey(SDLK_v);
+  frames(1);
+  SDL_SetModState(KMOD_NONE);
+  // The line end is refused and the eight characters that fit are kept.
+  EXPECT_EQ(box->getText(), "中原誠十六世名人");
+}
+
 TEST_F(EditBoxTest, ACompositionShowsInTheBoxUntilCommittedAndCountsOnlyThen) {
   EditBox* box = nameBox();
   tap({320, 568});
