@@ -16,10 +16,12 @@
 #include "runtime/widgets/Menu.h"
 #include "runtime/widgets/MenuItem.h"
 #include "screens/MapTime.h"
+#include "screens/OptionScene.h"
 #include "screens/Screens.h"
 #include "screens/TitleScene.h"
 #include "ui/UIBtn.h"
 #include "ui/UIDialog.h"
+#include "ui/UIEdit.h"
 
 namespace {
 constexpr const char* kMapMusic = "sound/syougi_map.mp3";
@@ -350,8 +352,8 @@ void MapScene::menuAction_title(rt::Ref*) {
 
 void MapScene::menuAction_option(rt::Ref*) {
   rt::Audio::getInstance()->playEffect(kSelectSound);
-  BaseScene* options = Screens::createOptions ? Screens::createOptions() : nullptr;
-  if (options) rt::Director::getInstance()->replaceScene(options, kFade);
+  if (OptionScene* options = OptionScene::create())
+    rt::Director::getInstance()->replaceScene(options, kFade);
 }
 
 void MapScene::menuAction_ranking(rt::Ref*) {
@@ -360,8 +362,13 @@ void MapScene::menuAction_ranking(rt::Ref*) {
     openRanking(kRankingId);
     return;
   }
-  // The name entry is not built yet: the ranking cannot be asked for a name.
-  LogLine("map: no ranking name, and no name entry yet");
+  // No name yet: the entry asks for one, with the menu out of the way.
+  UIEdit* entry =
+      UIEdit::create("dialog.png", kDialogInsets, this, callbackOf(&MapScene::setRankingName));
+  if (!entry) return;
+  if (m_pMenu) m_pMenu->setVisible(false);
+  entry->createDialog(true, "button_green.png", kDialogInsets, kDialogFontSize);
+  addChild(entry, kDialogZ);
 }
 
 void MapScene::setRankingName(void*) {

@@ -10,4 +10,3 @@ BaseScene* CreateMap() { return MapScene::create(); }
 
 BaseScene* (*Screens::createMatch)(int stage) = &CreateMatch;
 BaseScene* (*Screens::createMap)() = &CreateMap;
-BaseScene* (*Screens::createOptions)() = nullptr;

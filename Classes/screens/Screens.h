@@ -1,8 +1,8 @@
 #pragma once
 // The screens that other screens open but that are built in other parts of the tree: the match
-// (GameScene), the stage map (MapScene) and the options screen. Each entry makes a new,
-// auto-released scene, or is null while that screen does not exist yet; a screen that finds its
-// entry null stays where it is. Tests set their own entries to watch what a screen opens.
+// (GameScene) and the stage map (MapScene). Each entry makes a new, auto-released scene, or is
+// null while that screen does not exist yet; a screen that finds its entry null stays where it
+// is. Tests set their own entries to watch what a screen opens.
 class BaseScene;
 
 struct Screens {
@@ -10,6 +10,4 @@ struct Screens {
   static BaseScene* (*createMatch)(int stage);
   // MapScene::create().
   static BaseScene* (*createMap)();
-  // The options screen, opened from the map's menu.
-  static BaseScene* (*createOptions)();
 };

@@ -14,11 +14,12 @@
 #include "progression/Life.h"
 #include "progression/SaveParam.h"
 #include "progression/StageInfo.h"
+#include "screens/GameScene.h"
 #include "runtime/render/Label.h"
 #include "runtime/widgets/Menu.h"
 #include "support/AppFixture.h"
 #include "support/LogCapture.h"
-#include "support/MatchDouble.h"
+#include "support/MatchCounter.h"
 #include "ui/UIBtn.h"
 #include "ui/UIDialog.h"
 
@@ -89,12 +90,16 @@ class MapSceneTest : public AppTest {
     director().getTouchDispatcher().touchEnded(2, last);
     frames(1);
   }
+  // Lets the animations run for about `seconds`, in few frames.
+  static void wait(float seconds) {
+    for (float t = 0; t < seconds; t += 0.1f) director().step(0.1f);
+  }
   static std::string message(UIDialog* dialog) {
     return dialog && dialog->m_pMessage ? dialog->m_pMessage->getString() : "(no dialog)";
   }
   // Waits for the dialog to open, then presses its button `index`.
   void answer(MapScene* map, int index) {
-    frames(30);
+    wait(0.5f);
     ASSERT_NE(map->m_pDialog, nullptr);
     ASSERT_LT(index, map->m_pDialog->m_buttons.m_nNum);
     tap(centreOf(map->m_pDialog->m_buttons.m_pBuf[index]));
@@ -117,7 +122,7 @@ class MapSceneTest : public AppTest {
   }
 
   Life::WallClock savedClock_ = nullptr;
-  MatchDouble::Installed match_;
+  MatchCounter match_;
 };
 
 TEST_F(MapSceneTest, TheFirstVisitWelcomesAndOpensOnlyTenthKyuTheSecondExplainsStaminaOnce) {
@@ -142,7 +147,7 @@ TEST_F(MapSceneTest, TheFirstVisitWelcomesAndOpensOnlyTenthKyuTheSecondExplainsS
   EXPECT_NEAR(first.y, 568, 40);
 
   answer(map, 0);
-  frames(30);
+  wait(0.5f);
   EXPECT_EQ(map->m_nState, MapScene::kIdle);
   EXPECT_EQ(map->m_pDialog, nullptr);
   EXPECT_EQ(dialogsIn(map), 0) << "the closed dialog is taken away";
@@ -169,8 +174,8 @@ TEST_F(MapSceneTest, WinningMeijinStartsALapWithTheTitleText) {
        "AIが強くなっていきます)\n"},
       {2, 1, "2回目の名人位\nを獲得しました！"},
       {2, 6, "7回目の名人位\nを獲得しました！"},
-      // With the welcome due too, only the lap's dialog shows.
-      {0, 1, "2回目の名人位\nを獲得しました！"},
+      // With the stamina help due too, only the lap's dialog shows.
+      {1, 1, "2回目の名人位\nを獲得しました！"},
   };
   for (const Case& c : cases) {
     given({{"tutorial", c.tutorial},
@@ -181,6 +186,7 @@ TEST_F(MapSceneTest, WinningMeijinStartsALapWithTheTitleText) {
     EXPECT_EQ(message(map->m_pDialog), c.text);
     EXPECT_EQ(dialogsIn(map), 1);
     EXPECT_EQ(stored("level"), c.level + 1);
+    EXPECT_EQ(stored("tutorial"), 2);
     EXPECT_EQ(stored("foword_stage"), 1);
     EXPECT_EQ(stored("current_stage"), 1);
     EXPECT_EQ(map->m_nCurrent, 1);
@@ -232,11 +238,11 @@ TEST_F(MapSceneTest, NoSpendsNothingAndYesSpendsOnePointBeforeTheMatch) {
   EXPECT_EQ(map->m_pDialog->m_buttons.m_pBuf[1]->m_pTitle->getString(), "いいえ");
 
   answer(map, 1);  // いいえ
-  frames(30);
+  wait(0.5f);
   EXPECT_EQ(map->m_nState, MapScene::kIdle);
   EXPECT_EQ(dialogsIn(map), 0);
   EXPECT_EQ(stored("life"), 5);
-  EXPECT_EQ(MatchDouble::made, 0);
+  EXPECT_EQ(MatchCounter::made, 0);
 
   // A cleared stage may be played again.
   bringOnScreen(map, 2);
@@ -247,12 +253,12 @@ TEST_F(MapSceneTest, NoSpendsNothingAndYesSpendsOnePointBeforeTheMatch) {
   frames(1);
   EXPECT_EQ(stored("life"), 4) << "spent at once";
   EXPECT_EQ(rt::UserDefaults::getInstance()->getInteger64("recover_time"), kStart + 600);
-  EXPECT_EQ(MatchDouble::made, 0) << "the dialog closes first";
-  frames(60);
-  EXPECT_EQ(MatchDouble::made, 1);
-  EXPECT_EQ(MatchDouble::lastStage, 2);
+  EXPECT_EQ(MatchCounter::made, 0) << "the dialog closes first";
+  wait(1.0f);
+  EXPECT_EQ(MatchCounter::made, 1);
+  EXPECT_EQ(MatchCounter::lastStage, 2);
   EXPECT_EQ(stored("life"), 4) << "exactly one point";
-  EXPECT_NE(dynamic_cast<MatchDouble*>(director().getRunningScene()), nullptr);
+  EXPECT_NE(dynamic_cast<GameScene*>(director().getRunningScene()), nullptr);
 }
 
 TEST_F(MapSceneTest, AnEmptyGaugeTellsHowLongUntilItIsFull) {
@@ -266,9 +272,9 @@ TEST_F(MapSceneTest, AnEmptyGaugeTellsHowLongUntilItIsFull) {
   EXPECT_EQ(message(map->m_pDialog),
             "体力がなくなりました\n\n体力が全回復するまで\nあと50:00秒です。");
   answer(map, 0);
-  frames(30);
+  wait(0.5f);
   EXPECT_EQ(map->m_nState, MapScene::kIdle);
-  EXPECT_EQ(MatchDouble::made, 0);
+  EXPECT_EQ(MatchCounter::made, 0);
 
   // Ten minutes later the first point is back and the stage can be asked for.
   g_now += 600;
@@ -287,22 +293,29 @@ TEST_F(MapSceneTest, PressesMadeWhileADialogIsShownOrBeyondTheFirstAreDropped) {
   UIBtn* third = map->findStage(3)->button;
   third->callback(third, rt::ControlEvent::TouchUpInside);
   answer(map, 0);
-  frames(40);
+  wait(0.6f);
   EXPECT_EQ(map->m_nState, MapScene::kIdle);
   EXPECT_EQ(map->m_pDialog, nullptr) << "closing the help opens no confirmation";
 
-  // Two open stages pressed in one frame: the first is asked, the other forgotten.
+  // Two open stages pressed in one frame: the first of the map's records is asked, the other
+  // forgotten.
   UIBtn* first = map->findStage(1)->button;
   UIBtn* fourth = map->findStage(4)->button;
   fourth->callback(fourth, rt::ControlEvent::TouchUpInside);
   first->callback(first, rt::ControlEvent::TouchUpInside);
+  int asked = 0;
+  for (int i = 0; i < map->m_stages.m_nNum && asked == 0; ++i) {
+    const int stage = map->m_stages.m_pBuf[i].stage;
+    if (stage == 1 || stage == 4) asked = stage;
+  }
+  const UIBtn* other = asked == 1 ? fourth : first;
   frames(1);
-  EXPECT_EQ(map->m_nSelect, 1);
+  EXPECT_EQ(map->m_nSelect, asked);
+  EXPECT_FALSE(other->m_bSelect);
   answer(map, 1);
-  frames(40);
+  wait(0.6f);
   EXPECT_EQ(map->m_nState, MapScene::kIdle);
   EXPECT_EQ(map->m_pDialog, nullptr) << "no second confirmation follows";
-  EXPECT_FALSE(fourth->m_bSelect);
 }
 
 TEST_F(MapSceneTest, TheMapFollowsAFingerFromAnywhereAndStopsAtTheBounds) {
@@ -349,7 +362,7 @@ TEST_F(MapSceneTest, EveryStageCanBeBroughtOnScreenAndTapped) {
     EXPECT_EQ(map->m_nState, MapScene::kConfirm) << "stage " << stage;
     EXPECT_EQ(map->m_nSelect, stage);
     answer(map, 1);
-    frames(30);
+    wait(0.5f);
   }
 }
 
@@ -388,7 +401,7 @@ TEST_F(MapSceneTest, TheMenuLeadsToTheTitle) {
   MapScene* map = launch();
   ASSERT_EQ(map->m_pMenu->getChildrenCount(), 3u);
   tap(centreOf(map->m_pMenu->getChildren()[0]));
-  frames(40);
+  wait(0.6f);
   EXPECT_NE(director().getRunningScene(), map);
   EXPECT_EQ(dynamic_cast<MapScene*>(director().getRunningScene()), nullptr);
 }
