@@ -40,6 +40,9 @@ class TitleScene : public BaseScene, public CallbackDelegate, public LegendHost 
   // The Java side's answer to a ranking name (`result` points at an int: 1 accepted, -1 not).
   void updatedRankingName(void* result);
   void openRanking(const std::string& id);
+  // Switches between the menu and the lifetime-title list, when a list is attached; the
+  // list's close button calls it too.
+  void touchLegend() override;
   void lobiSendData(int value);
 
   // Adds `legend` to the title, hidden, as the list touchLegend switches to. Null detaches.
@@ -48,6 +51,7 @@ class TitleScene : public BaseScene, public CallbackDelegate, public LegendHost 
   void touchLegend() override;
 
   rt::Sprite* m_pTitle = nullptr;
+  LegendListLayer* m_pLegend = nullptr;
   rt::Menu* m_pMenu = nullptr;
   LegendListLayer* m_pLegend = nullptr;
 };

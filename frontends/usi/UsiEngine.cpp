@@ -209,11 +209,13 @@ void UsiEngine::Search(UsiGo go, UsiGame game, UsiOptions options) {
   UsiLayOut(game, options);
   const UsiSay say = [this](const std::string& line) { Say(line); };
   const std::string reply = go.mate ? UsiCheckmate(game, say) : UsiBestMove(game, options, say);
+  const Clock::time_point done = Clock::now();
 
   std::unique_lock<std::mutex> lock(mutex_);
   finished_ = true;
   changed_.notify_all();
-  if (cut_ && !discard_) {
+  // The timer may fire between the search's own end and this lock: that search was not cut.
+  if (cut_ && !discard_ && done >= deadline_) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
     Say("info string cut at the deadline after " + std::to_string(ms) + " ms");

@@ -72,9 +72,11 @@ struct Report {
   SyoBan* scratch;
 };
 
+// Nodes of the full-width and the principal-variation search together, as syougi-cli think
+// counts them. The mate solves inside them start their own count each time, so they are left
+// out rather than counted in part.
 long long Nodes(const SyoThink& think) {
-  return static_cast<long long>(s_NodeIDLight) + static_cast<long long>(think.nodeCount) +
-         static_cast<long long>(think.tumeNodeCount);
+  return static_cast<long long>(s_NodeIDLight) + static_cast<long long>(think.nodeCount);
 }
 
 void OnIteration(void* context, int depth, int value) {
@@ -192,7 +194,8 @@ std::string UsiBestMove(const UsiGame& game, const UsiOptions& options, const Us
   if (from == 3) {
     const long long ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - report.start).count();
-    say("info time " + std::to_string(ms) + " nodes " + std::to_string(Nodes(*think)) +
+    // Only the pre-check's solve ran: its own count is the node count.
+    say("info time " + std::to_string(ms) + " nodes " + std::to_string(think->tumeNodeCount) +
         " string mate found by the solver" + (pv.empty() ? "" : ": " + UsiMoves(pv)));
   }
   if (options.ponder && pv.size() >= 2 && SameMove(pv[0], *played))

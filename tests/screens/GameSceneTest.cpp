@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Layer/SyougiSpriteLayer.h"
@@ -81,6 +82,8 @@ class GameSceneTest : public AppTest {
     SyoSys::Copy_Ban2Think();
     scene->view->refresh();
     scene->view->setTurnText(turn);
+    scene->view->setCursor(0, 0);
+    scene->view->setCursor(1, 0);
     scene->userState = 0;
   }
   SyoBan* board() const { return SyoSys::s_pInst->board; }
@@ -318,6 +321,57 @@ TEST_F(GameSceneTest, TheStartBannerReportsItsEndFramesAfterTheScenesCreation) {
   EXPECT_FALSE(s_bSceneFileEnd);
   EXPECT_EQ(scene->state, 1);
   EXPECT_TRUE(untilTurn());
+}
+
+// Screenshots of the match to be looked at: the start banner, stones taking a group, the
+// promotion dialog, the check banner, a result with its winner and the thinking sign.
+TEST_F(GameSceneTest, Screenshots) {
+  std::filesystem::create_directories(std::filesystem::path(shotPath("x")).parent_path());
+  auto shot = [](const char* name) {
+    EXPECT_TRUE(director().saveScreenshot(shotPath(name))) << name;
+  };
+  start(1);
+  frames(40);
+  shot("match_start.png");
+  ASSERT_TRUE(untilTurn());
+
+  layOut("4k4/9/9/4P4/9/9/9/9/4K4 w - 1", {0x54, 0x56, 0x65, 0x33, 0x37}, 0, 10, 1);
+  ASSERT_TRUE(untilTurn());
+  move(STONE_SUPPLY_UPPER, 0x45);
+  ASSERT_TRUE(untilTurn());
+  frames(10);
+  shot("match_enclosure.png");
+
+  layOut("9/2k6/9/2S6/9/9/9/9/4K4 b - 1", {}, 0, 10, 0);
+  ASSERT_TRUE(untilTurn());
+  tap(0x53);
+  tap(0x43);
+  ASSERT_EQ(scene->userState, 5);
+  frames(30);
+  shot("match_promotion.png");
+  answer(0);
+  for (int i = 0; i < 200 && scene->state != 4; ++i) frames(1);
+  ASSERT_EQ(scene->state, 4) << "the promoted silver checks";
+  frames(30);
+  shot("match_check.png");
+
+  layOut("k8/9/9/9/9/9/9/9/8K w - 1", {0xA8}, 0, 5, 1);
+  ASSERT_TRUE(untilTurn());
+  move(STONE_SUPPLY_UPPER, 0x99);
+  ASSERT_TRUE(untilState(7, 10));
+  frames(60);
+  shot("match_result.png");
+  frames(60);
+  shot("match_result_after.png");
+
+  director().end();
+  SaveParam::getInstance()->set("com_level", 2);
+  start(4);
+  ASSERT_TRUE(untilTurn());
+  move(STONE_SUPPLY_LOWER, 0x55);
+  for (int i = 0; i < 20 && !scene->thinkingLabel->isVisible(); ++i) frames(1);
+  ASSERT_TRUE(scene->thinkingLabel->isVisible());
+  shot("match_thinking.png");
 }
 
 // A window of another shape: SDL clicks, press and release in one frame, pick up and put down

@@ -43,6 +43,14 @@ TEST_F(MateFixture, ProofNumberLevelsStopAtTheirBudgetsAndLevelEightSearchesNoth
   hash->Hash_TumeTblClear();
   EXPECT_EQ(board->Tume_Resolve(attacker, 2), 1);
   EXPECT_LT(board->tumeNodeCount, 20000);
+  // A king in the open against a full hand: neither budget settles it.
+  const int open = LayOut("4k4/9/9/9/9/9/9/9/4K4 b RBGSNLP 1");
+  for (int level : {2, 3}) {
+    hash->Hash_TumeTblClear();
+    EXPECT_EQ(board->Tume_Resolve(open, level), 3);
+    EXPECT_EQ(board->tumeNodeCount, level == 2 ? 20000 : 3000);
+  }
+  LayOut("ln7/1k2s4/1pp6/p8/9/3L5/9/9/9 b RBGNrb3g3s2n2l15p 1");
 
   const BoardPrint before = BoardPrint::Of(*board, *hash);
   for (int level : {8, -1, 100}) {

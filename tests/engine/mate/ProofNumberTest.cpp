@@ -134,6 +134,22 @@ TEST_F(MateFixture, AStopRaisedFromOutsideEndsTheSolveUndecided) {
   EXPECT_EQ(board->Tume_ResolvePDS(attacker, -1, -1, 0), 1);
 }
 
+// Deep in a search the board has few attack-map undo levels left; past its 63 levels it
+// stops the program. The solvers treat the missing room like their depth limit.
+TEST_F(MateFixture, SolvesNearTheBoardsLastUndoLevelStopShortOfIt) {
+  const int attacker = LayOut("k2G5/9/K8/9/N8/9/9/9/9 b 2r2b3g4s3n4l18p 1");
+  const int passes = KIKI_LEVEL_MAX - 4;
+  for (int k = 0; k < passes; ++k) ASSERT_EQ(board->Move(g_NullMove, 0), 1);
+  hash->Hash_TumeTblClear();
+  EXPECT_NE(board->Tume_ResolvePDS(attacker, 10000, -1, 0), 1);
+  EXPECT_EQ(board->tumeCut, 1);
+  EXPECT_NE(board->Tume_NormalResolve(attacker, 3, 0), 1);
+  EXPECT_EQ(board->kikiLevel, passes);
+  for (int k = 0; k < passes; ++k) board->ReMove(g_NullMove, 0);
+  hash->Hash_TumeTblClear();
+  EXPECT_EQ(board->Tume_ResolvePDS(attacker, 10000, -1, 0), 1);
+}
+
 TEST_F(MateFixture, ASecondSolveAnswersFromTheTable) {
   const int attacker = LayOut("4k4/9/4P4/9/9/9/9/9/4K4 b G 1");
   ClearBestTumeMove();
