@@ -87,6 +87,7 @@ bool MapScene::init() {
 
   // 3. The tutorial: the welcome on the first visit, the stamina rule on the second.
   const int tutorial = store().get("tutorial");
+  const char* help = nullptr;
   if (tutorial == 0) {
     m_nCurrent = 1;
     store().set("foword_stage", 1);
@@ -94,21 +95,26 @@ bool MapScene::init() {
     store().set("life", Life::kMaxPoints);
     store().set("tutorial", 1);
     store().save();
-    m_pDialog = okDialog(kWelcome);
+    help = kWelcome;
   } else if (tutorial == 1) {
-    m_pDialog = okDialog(kStaminaHelp);
+    help = kStaminaHelp;
     store().set("tutorial", 2);
     store().save();
   }
-  if (m_pDialog) m_nState = kOpening;
 
   // 4.
-  lapCheck();
+  const std::string lap = lapCheck();
 
   // 5. to 7.
   if (!buildMap()) return false;
 
-  // 8.
+  // 8. A lap's dialog takes the tutorial's place. Dialogs are made only here, to be shown at
+  // once: one made and never added would keep its opening animation, and itself, alive.
+  if (!lap.empty()) {
+    m_pDialog = okDialog(lap);
+  } else if (help != nullptr) {
+    m_pDialog = okDialog(help);
+  }
   if (m_pDialog) {
     addChild(m_pDialog, kDialogZ);
     m_nState = kOpening;
@@ -116,7 +122,7 @@ bool MapScene::init() {
   return true;
 }
 
-void MapScene::lapCheck() {
+std::string MapScene::lapCheck() {
   int forward = store().get("foword_stage");
   const int lap = store().get("level");
   if (forward < 1) {
@@ -130,7 +136,7 @@ void MapScene::lapCheck() {
   }
   if (forward < StageInfo::getStageNum()) {
     m_nCurrent = forward % StageInfo::getStageNum();
-    return;
+    return std::string();
   }
   // The Meijin stage was won: a new lap starts at 10th kyu.
   m_nCurrent = 1;
@@ -138,20 +144,10 @@ void MapScene::lapCheck() {
   store().set("foword_stage", 1);
   store().set("current_stage", 1);
   store().save();
-  std::string text;
-  if (lap == 0) {
-    text = kFirstTitle;
-  } else {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, kNthTitle, lap + 1);
-    text = buffer;
-  }
-  // Only this dialog is shown when a tutorial dialog was made too; that one is never added
-  // and goes with the frame's autorelease pool.
-  if (UIDialog* dialog = okDialog(text)) {
-    m_pDialog = dialog;
-    m_nState = kOpening;
-  }
+  if (lap == 0) return kFirstTitle;
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, kNthTitle, lap + 1);
+  return buffer;
 }
 
 bool MapScene::buildMap() {

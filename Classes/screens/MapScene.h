@@ -82,7 +82,8 @@ class MapScene : public BaseScene, public CallbackDelegate {
  private:
   // An OK dialog over the map in the map's dialog pictures, not yet added.
   static UIDialog* okDialog(const std::string& text);
-  void lapCheck();
+  // Starts a new lap when the Meijin stage was won; the text of its dialog, or empty.
+  std::string lapCheck();
   bool buildMap();
   void pollStages();
   // Lowers every stage button's flag: presses made while a dialog covered the map, or beyond

@@ -192,10 +192,3 @@ void TitleScene::attachLegend(LegendListLayer* legend) {
   // Over the title picture and its menu: shown, the list takes every touch.
   addChild(legend, 20);
 }
-
-void TitleScene::touchLegend() {
-  if (m_pLegend == nullptr) return;
-  const bool shown = m_pLegend->isShown();
-  if (m_pMenu) m_pMenu->setVisible(shown);
-  m_pLegend->visibleTableView(!shown);
-}

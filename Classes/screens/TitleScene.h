@@ -47,11 +47,8 @@ class TitleScene : public BaseScene, public CallbackDelegate, public LegendHost 
 
   // Adds `legend` to the title, hidden, as the list touchLegend switches to. Null detaches.
   void attachLegend(LegendListLayer* legend);
-  // Shows the list and hides the menu, or the other way round; nothing without a list.
-  void touchLegend() override;
 
   rt::Sprite* m_pTitle = nullptr;
   LegendListLayer* m_pLegend = nullptr;
   rt::Menu* m_pMenu = nullptr;
-  LegendListLayer* m_pLegend = nullptr;
 };

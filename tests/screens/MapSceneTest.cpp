@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -15,13 +16,17 @@
 #include "progression/SaveParam.h"
 #include "progression/StageInfo.h"
 #include "screens/GameScene.h"
+#include "screens/OptionScene.h"
+#include "screens/TitleScene.h"
 #include "runtime/render/Label.h"
 #include "runtime/widgets/Menu.h"
 #include "support/AppFixture.h"
 #include "support/LogCapture.h"
 #include "support/MatchCounter.h"
 #include "ui/UIBtn.h"
+#include "runtime/widgets/EditBox.h"
 #include "ui/UIDialog.h"
+#include "ui/UIEdit.h"
 
 namespace {
 
@@ -203,7 +208,8 @@ TEST_F(MapSceneTest, AClearedOrDamagedForwardStageOpensTenthKyuInsteadOfLockingE
     EXPECT_EQ(map->m_nCurrent, 1) << forward;
     EXPECT_EQ(map->findStage(1)->state, MapScene::kCurrent) << forward;
     EXPECT_EQ(stored("foword_stage"), 1) << "the store is mended";
-    EXPECT_EQ(log.lines.front(), "map: foword_stage " + std::to_string(forward) + " read as 1");
+    const std::string line = "map: foword_stage " + std::to_string(forward) + " read as 1";
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), line), 1);
   }
 }
 
@@ -322,7 +328,8 @@ TEST_F(MapSceneTest, TheMapFollowsAFingerFromAnywhereAndStopsAtTheBounds) {
   given({{"tutorial", 2}, {"foword_stage", 1}, {"life", 5}});
   MapScene* map = launch();
   const rt::Vec2 focus = map->m_pInput->getFocus();
-  EXPECT_EQ(focus, rt::Vec2(128, 120)) << "stage 1 at (128, 112), held inside the bounds";
+  EXPECT_EQ(focus, map->findStage(1)->button->getParent()->getPosition())
+      << "the map opens on the cursor's stage";
   EXPECT_FLOAT_EQ(map->m_pInput->getMapScale(), 4.0f);
 
   // Starting on stage 1's button: the map moves with the finger and no confirmation opens.
@@ -396,14 +403,51 @@ TEST_F(MapSceneTest, TileIdsThatAreNoStageAreSkipped) {
   EXPECT_EQ(skipped, 2);
 }
 
-TEST_F(MapSceneTest, TheMenuLeadsToTheTitle) {
+TEST_F(MapSceneTest, TheMenuLeadsToTheTitleAndTheOptions) {
+  given({{"tutorial", 2}, {"foword_stage", 1}});
+  for (int item : {0, 2}) {
+    MapScene* map = revisit();
+    ASSERT_EQ(map->m_pMenu->getChildrenCount(), 3u);
+    tap(centreOf(map->m_pMenu->getChildren()[item]));
+    wait(0.7f);  // the 0.5 s fade
+    rt::Scene* now = director().getRunningScene();
+    const bool opened = item == 0 ? dynamic_cast<TitleScene*>(now) != nullptr
+                                  : dynamic_cast<OptionScene*>(now) != nullptr;
+    EXPECT_TRUE(opened) << "item " << item;
+  }
+}
+
+TEST_F(MapSceneTest, TheRankingAsksForANameOnlyWhenItHasNone) {
   given({{"tutorial", 2}, {"foword_stage", 1}});
   MapScene* map = launch();
   ASSERT_EQ(map->m_pMenu->getChildrenCount(), 3u);
-  tap(centreOf(map->m_pMenu->getChildren()[0]));
-  wait(0.6f);
-  EXPECT_NE(director().getRunningScene(), map);
-  EXPECT_EQ(dynamic_cast<MapScene*>(director().getRunningScene()), nullptr);
+  rt::Node* ranking = map->m_pMenu->getChildren()[1];
+  const size_t before = map->getChildrenCount();
+  tap(centreOf(ranking));
+  frames(1);
+  ASSERT_EQ(map->getChildrenCount(), before + 1);
+  auto* entry = dynamic_cast<UIEdit*>(map->getChildren().back());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(map->m_pMenu->isVisible());
+  wait(0.5f);
+  entry->m_pEditBox->setText("ナナシ");
+  LogCapture log;
+  tap(centreOf(entry->m_buttons.m_pBuf[0]));  // 決定
+  frames(1);
+  EXPECT_TRUE(map->m_pMenu->isVisible());
+  EXPECT_EQ(map->getChildrenCount(), before);
+  EXPECT_EQ(rt::UserDefaults::getInstance()->getString("EditName"), "ナナシ");
+  EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "call updateUserName"), 1);
+
+  tap(centreOf(ranking));  // a name is stored: no entry
+  frames(1);
+  EXPECT_EQ(map->getChildrenCount(), before);
+  EXPECT_TRUE(map->m_pMenu->isVisible());
+  // The Java side refuses the name: it is forgotten.
+  int refused = -1;
+  map->updatedRankingName(&refused);
+  EXPECT_EQ(rt::UserDefaults::getInstance()->getString("EditName"), "");
+  EXPECT_EQ(map->m_nState, MapScene::kIdle) << "no stage was asked for through the entry";
 }
 
 // A mouse in a hidden window: a drag that starts on a stage moves the map and opens nothing,

@@ -1,6 +1,6 @@
-// The title's switch between its menu and the list of lifetime Meijin: nothing without a list;
-// with one, the list over the title in place of the menu, its close button bringing the menu
-// back, and the menu's taps working again once the list is hidden.
+// The title with the list of lifetime Meijin attached as the debug menu attaches it, driven by
+// taps: the list over the title in place of the menu, its close button bringing the menu back,
+// and the menu's taps working again once the list is hidden.
 #include <gtest/gtest.h>
 
 #include "Layer/LegendListLayer.h"
@@ -32,14 +32,6 @@ class TitleLegendTest : public AppTest {
   }
   MatchCounter match_;
 };
-
-TEST_F(TitleLegendTest, WithoutAListTheMenuStays) {
-  TitleScene* title = launch();
-  ASSERT_EQ(title->m_pLegend, nullptr);
-  title->touchLegend();
-  title->touchLegend();
-  EXPECT_TRUE(title->m_pMenu->isVisible());
-}
 
 TEST_F(TitleLegendTest, TheListTakesTheMenusPlaceUntilItsCloseButton) {
   TitleScene* title = launch();
