@@ -1,6 +1,7 @@
 #include "progression/ComLevel.h"
 
 #include "progression/SaveParam.h"
+#include "progression/StageInfo.h"
 #include "runtime/store/UserDefaults.h"
 
 namespace {
@@ -23,4 +24,9 @@ void StoreComLevel(int level) {
   SaveParam* save = SaveParam::getInstance();
   save->set("com_level", Clamp(level));
   save->save();
+}
+
+int StageComLevel(int stage) {
+  const int laps = SaveParam::getInstance()->get("level");
+  return Clamp(StageInfo::getCPULevel(stage) + (laps > 0 ? laps : 0));
 }

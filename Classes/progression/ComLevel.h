@@ -11,3 +11,7 @@ constexpr int kComLevelDefault = 2;
 int StoredComLevel();
 // Remembers `level` (clamped) and saves the store.
 void StoreComLevel(int level);
+
+// The computer's level in a stage of the track: the stage's own, one more for every lap
+// completed ("level" in the store), at most 4.
+int StageComLevel(int stage);

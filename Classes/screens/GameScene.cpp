@@ -85,25 +85,42 @@ bool GameScene::init(int stageNumber) {
   if (sys == nullptr) return false;
   sys->m_pNotify = root;
 
-  // 5, 6.
+  // 5, 6. A stage of the track (0-20) is played against the computer; -1, from the title,
+  // is the free game of the stored battle type.
+  freeMode = stageNumber >= 0 && stageNumber < StageInfo::getStageNum() ? 0 : 1;
+  if (freeMode && stageNumber != -1) LogLine("GameScene: no stage %d; a free game", stageNumber);
+  stage = freeMode ? 0 : stageNumber;
   SyoSys::SetPlayer(0, 0);
-  SyoSys::SetPlayer(1, battleType > 2 ? 1 : 0);
+  SyoSys::SetPlayer(1, !freeMode || battleType > 2 ? 1 : 0);
   // The search reads the level of entry 1 whichever side it plays.
-  if (battleType > 2) SyoSys::SetCpuLevel(1, StoredComLevel());
-  SyoSys::SetOddNumberTurn(0);
+  if (!freeMode) {
+    SyoSys::SetCpuLevel(1, StageComLevel(stage));
+  } else if (battleType > 2) {
+    SyoSys::SetCpuLevel(1, StoredComLevel());
+  }
   g_nTurnCount = 0;
   g_nCurrentTesu = 0;
-  freeMode = 1;
-  stage = 0;
 
-  // 7. The stone side's supply holds 254 stones beside those on the board.
-  const int entry =
-      battleType == 2 || battleType == 4 ? GAME_SETUP_STONES_LOWER : GAME_SETUP_STONES_UPPER;
+  // 7. The stone game's stone side holds 254 stones beside those on the board; a stage starts
+  // from its init type's arrangement, without stones.
   int setup[SETUP_SIZE];
-  GameSetup(entry, setup);
-  if (!SyoSys::SetSituation(setup)) return false;
-  const int stoneSide = entry == GAME_SETUP_STONES_UPPER ? 1 : 0;
-  for (int i = 0; i < 254; ++i) sys->board->GoDaiAdd(STONE_INDEX, stoneSide);
+  int firstPlayer = 0;
+  if (freeMode) {
+    const int entry =
+        battleType == 2 || battleType == 4 ? GAME_SETUP_STONES_LOWER : GAME_SETUP_STONES_UPPER;
+    GameSetup(entry, setup);
+    if (!SyoSys::SetSituation(setup)) return false;
+    firstPlayer = entry == GAME_SETUP_STONES_UPPER ? 1 : 0;
+    for (int i = 0; i < 254; ++i) sys->board->GoDaiAdd(STONE_INDEX, firstPlayer);
+    SyoSys::SetOddNumberTurn(0);
+  } else {
+    const int initType = StageInfo::getInitType(stage);
+    GameSetup(InitTypeSetupEntry(initType), setup);
+    if (!SyoSys::SetSituation(setup)) return false;
+    // The side that gives the handicap makes move 1, and the record says so.
+    firstPlayer = InitTypeFirstPlayer(initType);
+    SyoSys::SetOddNumberTurn(firstPlayer);
+  }
 
   // 8, 9.
   sys->think->SetFallStyle(CMath_ios::rand(-1, 9));
@@ -121,10 +138,11 @@ bool GameScene::init(int stageNumber) {
     view->addChild(endButton, 5);
   }
 
-  // 12 (the stage conditions) belongs to the track, whose games are not played here yet.
+  // 12. The stage's conditions, which hold for the person.
+  if (!freeMode) showConditions();
 
-  // 13. The stone side moves first.
-  g_nTurn = stoneSide;
+  // 13. The stone side moves first, or in a stage the side that gives the handicap.
+  g_nTurn = firstPlayer;
   view->setTurnText(g_nTurn);
   state = 1;
 
@@ -224,16 +242,21 @@ void GameScene::onUpdate(float dt) {
       break;
     case 2: onThink(); break;
     case 3: {
-      if (moveLimit > 0) {
+      // The move limit counts the person's moves. The last one allowed may still decide the
+      // game: a move that leaves the computer no answer wins on the computer's turn.
+      if (moveLimit > 0 && g_nPlayer[g_nTurn] == 0) {
         moveRest -= 1;
-        if (moveRest <= 0) {
+        showRests();
+        if (moveRest <= 0 && HasLegalEscape(*board(), !g_nTurn)) {
           loseReason = 2;
           endGame(6, g_nTurn ? kLowerWins : kUpperWins);
           break;
         }
       }
       SyoSys::ChangeTurn();
+      clockStarted = false;
       if (oneTime >= 0) oneRest = static_cast<float>(oneTime);
+      showRests();
       view->setTurnText(g_nTurn);
       // The record holds moves 1 to 1023: a game that gets this far is a draw.
       if (g_nTurnCount >= KIFU_RECORD_MAX) {
@@ -272,6 +295,7 @@ void GameScene::onUpdate(float dt) {
                                      : "TumiLose";
       playBanner(state == 5 ? "sound/telop_win.mp3" : "sound/telop_lose.mp3", sequence);
       s_bSceneFileEnd = false;
+      if (!freeMode) recordResult(state == 5);
       if (telop == nullptr) s_bSceneFileEnd = true;
       showWinner();
       thinkingLabel->setVisible(false);
@@ -318,17 +342,91 @@ void GameScene::onUpdate(float dt) {
   }
 }
 
+// The track's counters: a win of the furthest stage opens the next one (the map's lap check
+// takes a won Meijin stage to the next lap); every game counts as a win or a loss.
+void GameScene::recordResult(bool won) {
+  SaveParam* save = SaveParam::getInstance();
+  if (won) {
+    if (save->get("foword_stage") == stage) {
+      save->add("foword_stage", 1);
+      save->add("current_stage", 1);
+    }
+    save->add("win", 1);
+  } else {
+    save->add("lose", 1);
+  }
+  save->save();
+}
+
 void GameScene::onThink() {
   if (g_nPlayer[g_nTurn] != 0) {
     onCPUTurn();
     return;
   }
+  // The person's clock runs from the first frame of the turn (after any check banner) until
+  // the move is made, dialogs included; the computer's thinking counts against nobody.
+  if (!clockStarted) {
+    SyoSys::TimeStart(g_nTurn);
+    clockStarted = true;
+  }
+  const int elapsed = SyoSys::TimeElapsed(g_nTurn);
+  if (oneTime >= 0) oneRest = static_cast<float>(oneTime - elapsed);
+  if (totalTime >= 0)
+    totalRest = static_cast<float>(totalTime - controller()->timeTotal[g_nTurn] - elapsed);
+  showRests();
   if ((oneTime >= 0 && oneRest <= 0) || (totalTime >= 0 && totalRest <= 0)) {
+    // Whatever the person was doing stops: the held piece goes back, a dialog goes away.
+    if (userState == 3) putBack();
+    removeDialog();
     loseReason = 3;
     endGame(6, g_nTurn ? kLowerWins : kUpperWins);
     return;
   }
   onUserTurn();
+}
+
+void GameScene::showRests() {
+  if (oneLabel != nullptr) oneLabel->setString(ASystem::Utility::sec2String(int(oneRest)));
+  if (totalLabel != nullptr) totalLabel->setString(ASystem::Utility::sec2String(int(totalRest)));
+  if (moveLabel != nullptr) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d手", int(moveRest));
+    moveLabel->setString(text);
+  }
+}
+
+// One row a condition below the lower hand: its caption, then what is left of it. The rests
+// start at the limits.
+void GameScene::showConditions() {
+  oneTime = StageInfo::getOneTime(stage);
+  totalTime = StageInfo::getTotalTime(stage);
+  moveLimit = StageInfo::getMoveCount(stage);
+  oneRest = static_cast<float>(oneTime);
+  totalRest = static_cast<float>(totalTime);
+  moveRest = static_cast<float>(moveLimit);
+  float y = kConditionTop;
+  auto row = [&](bool shown, const char* caption, rt::Label** label) -> rt::Sprite* {
+    if (!shown) return nullptr;
+    rt::Sprite* picture = rt::Sprite::create(caption);
+    if (picture != nullptr) {
+      picture->setPosition(kCaptionX, y);
+      view->addChild(picture, 4);
+    }
+    *label = rt::Label::createWithTTF("", kFont, 30);
+    if (*label != nullptr) {
+      (*label)->setTextColor(rt::Color4B(255, 255, 255, 255));
+      (*label)->setAnchorPoint(rt::Vec2(0, 0.5f));
+      (*label)->setPosition(kConditionX, y);
+      view->addChild(*label, 4);
+    }
+    y -= kConditionStep;
+    return picture;
+  };
+  rt::Sprite* one = row(oneTime >= 0, "str_resttime.png", &oneLabel);
+  rt::Sprite* total = row(totalTime >= 0, "str_resttime.png", &totalLabel);
+  rt::Sprite* moves = row(moveLimit >= 0, "str_restte.png", &moveLabel);
+  restSprite = one != nullptr ? one : total != nullptr ? total : moves;
+  showRests();
 }
 
 void GameScene::putBack() {
@@ -428,6 +526,7 @@ void GameScene::onUserTurn() {
         userState = 1;
         break;
       }
+      SyoSys::TimeEnd(g_nTurn);
       audio()->playEffect(kPieceSound);
       view->moveKoma(te);
       captureEnclosed();
@@ -467,11 +566,6 @@ void GameScene::onUserTurn() {
       }
       break;
     default: break;
-  }
-  if (userState >= 1 && userState <= 8 && userState != 7) {
-    const float dt = ASystem::Device::getInstance()->m_fDelta;
-    if (oneTime >= 0) oneRest -= dt;
-    if (totalTime >= 0) totalRest -= dt;
   }
 }
 

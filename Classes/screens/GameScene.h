@@ -28,6 +28,12 @@ class GameScene : public BaseScene {
   // Who won: the lower side, the upper side, or nobody (a draw; also while playing).
   enum Winner { kNoWinner = -1, kLowerWins = 0, kUpperWins = 1 };
 
+  // Where the stage's conditions stand: rows below the lower hand, caption then value.
+  static constexpr float kCaptionX = 90, kConditionX = 175, kConditionTop = 140,
+                         kConditionStep = 48;
+
+  // A stage of the track, 0-20, is played against the computer under the stage's conditions
+  // and returns to the map; -1 (the title) is the free game of the stored battle type.
   static GameScene* create(int stage);
   static void createScene(rt::Ref* sender);
   bool init(int stage);
@@ -70,6 +76,8 @@ class GameScene : public BaseScene {
   rt::Label* thinkingLabel = nullptr;
   // The longest computer move of this scene, in seconds (for notes and tests).
   double longestThink = 0;
+  // The person's turn has started the controller's clock (once a turn; the move stops it).
+  bool clockStarted = false;
 
  private:
   void playBanner(const char* sound, const char* sequence);
@@ -81,4 +89,7 @@ class GameScene : public BaseScene {
   void showWinner();
   void putBack();
   void finishTurnStart();
+  void showConditions();
+  void showRests();
+  void recordResult(bool won);
 };

@@ -241,3 +241,10 @@ void SyoSys::TimeEnd(int player) {
   }
   s->timeTotal[player] += s->timeMove[player];
 }
+
+int SyoSys::TimeElapsed(int player) {
+  SyoSys* s = s_pInst;
+  if (!s || !IsPlayer(player) || s->timeMove[player] != -1) return 0;
+  const int64_t elapsed = s_pWallClock() - s->timeStart[player];
+  return elapsed < 0 ? 0 : static_cast<int>(elapsed);
+}

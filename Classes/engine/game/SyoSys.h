@@ -22,13 +22,13 @@ class SyoSys : public Task {
   using WallClock = int64_t (*)();
   static WallClock s_pWallClock;
 
-  SyoBan* board = nullptr;   // the game board
-  SyoThink* think = nullptr; // the search board
+  SyoBan* board = nullptr;    // the game board
+  SyoThink* think = nullptr;  // the search board
   SyoHash* hash = nullptr;
   int ready = 0;
-  int timeTotal[2] = {0, 0};  // seconds used so far
+  int timeTotal[2] = {0, 0};      // seconds used so far
   int64_t timeStart[2] = {0, 0};  // wall-clock second the current move began
-  int timeMove[2] = {0, 0};   // seconds of the current move, -1 while it runs
+  int timeMove[2] = {0, 0};       // seconds of the current move, -1 while it runs
 
   // The controller, made on first use. A second call returns the same one untouched.
   static SyoSys* Create_SyoSys(Node* parent);
@@ -36,7 +36,10 @@ class SyoSys : public Task {
   int TaskInit() override;
   int TaskMain() override { return 1; }
   int TaskDestroy() override;
-  int TaskDestroyed(Task* from) override { (void)from; return 1; }
+  int TaskDestroyed(Task* from) override {
+    (void)from;
+    return 1;
+  }
 
   static void SetDefaultState();
   static void Init_Hirate();
@@ -65,6 +68,8 @@ class SyoSys : public Task {
   static void TimeStart(int player);
   static void TimeSet(int player, int seconds);
   static void TimeEnd(int player);
+  // Whole seconds of the player's current move so far; 0 when no move of the player runs.
+  static int TimeElapsed(int player);
 
  protected:
   SyoSys() { SetName("SyougiSystem"); }

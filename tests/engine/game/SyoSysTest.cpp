@@ -149,19 +149,21 @@ TEST_F(SyoSysTest, IsCatchByPlayerAndPile) {
   struct Case {
     int sq, player, expected;
   } cases[] = {
-      {0x25, 0, 0}, {0x25, 1, 1}, {0x25, 2, 1}, {0xA5, 0, 1}, {0xA5, 1, 0}, {0x85, 0, 1},
-      {0x55, 2, 0},                               // empty square
+      {0x25, 0, 0}, {0x25, 1, 1},  {0x25, 2, 1}, {0xA5, 0, 1},
+      {0xA5, 1, 0}, {0x85, 0, 1},  {0x55, 2, 0},  // empty square
       {0x65, 2, 0}, {0x65, 0, 0},                 // stones never move
-      {0xF4, 1, 1}, {0xF4, 2, 1}, {0xF4, 0, 0},   // upper silvers in hand
+      {0xF4, 1, 1}, {0xF4, 2, 1},  {0xF4, 0, 0},  // upper silvers in hand
       {0xD1, 0, 0}, {0xD4, 2, 0},                 // empty piles
-      {0xD9, 0, 0}, {0xF9, 1, 0}, {0xD9, 2, 0},   // empty stone supplies
+      {0xD9, 0, 0}, {0xF9, 1, 0},  {0xD9, 2, 0},  // empty stone supplies
       {0xF4, 3, 0}, {0xA5, -1, 0},                // no such player
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SyoSys::IsCatch(c.sq, c.player, &m), c.expected) << std::hex << c.sq << " player " << c.player;
+    EXPECT_EQ(SyoSys::IsCatch(c.sq, c.player, &m), c.expected)
+        << std::hex << c.sq << " player " << c.player;
   }
   // Codes that are neither a square nor a hand code are refused for every player value.
-  for (int sq : {0x00, 0x0E, 0x10, 0x1E, 0x2A, 0x2F, 0xB5, 0xC0, 0xD0, 0xDA, 0xE5, 0xF0, 0xFA, 0xFF, -1, 256}) {
+  for (int sq : {0x00, 0x0E, 0x10, 0x1E, 0x2A, 0x2F, 0xB5, 0xC0, 0xD0, 0xDA, 0xE5, 0xF0, 0xFA, 0xFF,
+                 -1, 256}) {
     for (int player : {0, 1, 2}) EXPECT_EQ(SyoSys::IsCatch(sq, player, &m), 0) << std::hex << sq;
   }
 
@@ -208,8 +210,11 @@ TEST_F(SyoSysTest, ClockChargesWholeSecondsAndAtLeastOne) {
   EXPECT_EQ(sys->timeTotal[0], 1);
   SyoSys::TimeStart(0);
   s_FakeNow = 1007;
+  EXPECT_EQ(SyoSys::TimeElapsed(0), 7) << "the running move so far";
+  EXPECT_EQ(SyoSys::TimeElapsed(1), 0) << "no move of player 1 runs";
   SyoSys::TimeEnd(0);
   EXPECT_EQ(sys->timeTotal[0], 8);
+  EXPECT_EQ(SyoSys::TimeElapsed(0), 0) << "the move has ended";
   SyoSys::TimeStart(1);
   SyoSys::TimeSet(1, 30);  // a fixed time replaces the running one
   s_FakeNow = 2000;
