@@ -167,6 +167,13 @@ void TitleScene::openRanking(const std::string&) {
   if (m_pMenu) m_pMenu->setVisible(true);
 }
 
+void TitleScene::touchLegend() {
+  if (!m_pLegend) return;
+  const bool shown = m_pLegend->isShown();
+  if (m_pMenu) m_pMenu->setVisible(shown);
+  m_pLegend->visibleTableView(!shown);
+}
+
 void TitleScene::lobiSendData(int) {
   SaveParam* save = SaveParam::getInstance();
   save->load("lobi_first_send");

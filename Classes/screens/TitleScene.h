@@ -5,6 +5,7 @@
 // preparation. It also owns the ranking-name entry and a one-time send flag.
 #include <string>
 
+#include "Layer/LegendListLayer.h"
 #include "screens/BaseScene.h"
 #include "ui/CallbackDelegate.h"
 
@@ -14,7 +15,7 @@ class Ref;
 class Sprite;
 }  // namespace rt
 
-class TitleScene : public BaseScene, public CallbackDelegate {
+class TitleScene : public BaseScene, public CallbackDelegate, public LegendHost {
  public:
   static constexpr const char* kRankingId = "com_quillmoor_Vellanor";
 
@@ -38,8 +39,12 @@ class TitleScene : public BaseScene, public CallbackDelegate {
   // The Java side's answer to a ranking name (`result` points at an int: 1 accepted, -1 not).
   void updatedRankingName(void* result);
   void openRanking(const std::string& id);
+  // Switches between the menu and the lifetime-title list, when a list is attached; the
+  // list's close button calls it too.
+  void touchLegend() override;
   void lobiSendData(int value);
 
   rt::Sprite* m_pTitle = nullptr;
+  LegendListLayer* m_pLegend = nullptr;
   rt::Menu* m_pMenu = nullptr;
 };

@@ -92,6 +92,9 @@ int RunThink(int argc, char** argv) {
   const int64_t nodes = s_NodeIDLight + think->nodeCount;
   std::fprintf(stderr, "nodes %lld time %.3f s nodes/s %.0f\n", static_cast<long long>(nodes),
                seconds, seconds > 0 ? static_cast<double>(nodes) / seconds : 0.0);
+  std::fprintf(stderr, "mate solver %lld nodes; root mate checks %d + %d, mates found %d + %d\n",
+               static_cast<long long>(think->mateNodeCount), think->rootTumiCheck[0],
+               think->rootTumiCheck[1], think->rootTumiFound[0], think->rootTumiFound[1]);
 
   if (move.from == 0) {
     std::puts("value lost");

@@ -118,6 +118,23 @@ TEST_F(TitleSceneTest, TheRankingNameAnswer) {
   EXPECT_EQ(rt::UserDefaults::getInstance()->getString("EditName"), "");
 }
 
+TEST_F(TitleSceneTest, TheLegendSwitchesWithTheMenuAndOnlyWhenThereIsOne) {
+  TitleScene* title = launch();
+  title->touchLegend();  // no list attached
+  EXPECT_TRUE(title->m_pMenu->isVisible());
+
+  LegendListLayer* legend = LegendListLayer::create("legend.json", "%d");
+  ASSERT_NE(legend, nullptr);
+  title->addChild(legend, 20);
+  title->m_pLegend = legend;
+  title->touchLegend();
+  EXPECT_FALSE(title->m_pMenu->isVisible());
+  EXPECT_TRUE(legend->isShown());
+  legend->clickClose(nullptr);  // the list's close button
+  EXPECT_TRUE(title->m_pMenu->isVisible());
+  EXPECT_FALSE(legend->isShown());
+}
+
 // A desktop window of another shape: the design area is letterboxed into it and clicks go
 // through SDL's own event queue, press and release in the same frame.
 class TitleInAWideWindow : public TitleSceneTest {

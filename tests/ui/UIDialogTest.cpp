@@ -3,6 +3,8 @@
 // pass through an open dialog to the button beneath.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -205,6 +207,50 @@ TEST_F(UIDialogTest, ATapOnTheDialogLeavesTheButtonBeneathClear) {
   dialog->removeFromParent();
   tap({320, 600});
   EXPECT_TRUE(resign->isSelect(true)) << "with the dialog gone the button works again";
+}
+
+}  // namespace
+
+namespace {
+
+// Mouse clicks through SDL's event queue in a window of another shape: the design area sits
+// between bars, and the dialog's button still takes the click while the button beneath does
+// not.
+class DialogInAWideWindow : public UIDialogTest {
+ protected:
+  SDL_Point windowSize() const override { return {900, 700}; }
+  static void click(rt::Vec2 design) {
+    const rt::Vec2 window = director().convertDesignToWindow(design);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = int(window.x);
+      e.button.y = int(window.y);
+      e.button.windowID = SDL_GetWindowID(director().getWindow());
+      SDL_PushEvent(&e);
+    }
+    frames(2);
+  }
+};
+
+TEST_F(DialogInAWideWindow, AClickReachesTheDialogsButtonThroughTheLetterbox) {
+  UIBtn* beneath = UIBtn::create("投了", 30, "button_green.png", kInsets, nullptr);
+  beneath->setPreferredSize(rt::Size(600, 400));
+  beneath->setPosition(320, 568);
+  scene_->addChild(beneath);
+  UIDialog* dialog = UIDialog::create("dialog.png", kInsets);
+  dialog->createYesNoDialog("投了しますか？", 30, "button_green.png", kInsets);
+  scene_->addChild(dialog);
+  frames(30);
+  click(centreOf(dialog->m_buttons[1]));
+  EXPECT_EQ(dialog->m_nResult, 1);
+  click({320, 640});  // the dialog's background
+  EXPECT_FALSE(beneath->isSelect(true));
+  click(centreOf(dialog->m_buttons[0]));
+  EXPECT_EQ(dialog->m_nResult, 0);
+  EXPECT_FALSE(beneath->isSelect(true));
 }
 
 }  // namespace

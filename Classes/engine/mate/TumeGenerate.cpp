@@ -45,6 +45,19 @@ int CheckPromotion(int code, int from, int to) {
   return r;
 }
 
+// The table's answer for the position after the move, with `player` to move. The key and
+// hand words are put back as they were rather than taken back move by move.
+tume::Lookup ChildLookUp(SyoHash* h, const MOVE_TE& move, int side, int player) {
+  const uint64_t key = h->hashKey;
+  const uint32_t hands[2] = {h->daiBit[0], h->daiBit[1]};
+  h->Hash_Move(&move, 0, nullptr);
+  const tume::Lookup look = tume::LookUp(h, side, player);
+  h->hashKey = key;
+  h->daiBit[0] = hands[0];
+  h->daiBit[1] = hands[1];
+  return look;
+}
+
 }  // namespace
 
 void SyoThink::TumeMake(const MOVE_TE& move, int keepOwner) {
@@ -68,10 +81,7 @@ int SyoThink::CheckMyTumi(const MOVE_TE& move, int attacker) const {
 // Table verdict on a check: -1 known mate, 0 known failure, 1 generate (with the numbers the
 // table has for it, else (1, 1)).
 int SyoThink::IsSetTume(const MOVE_TE& move, int* proof, int* disproof) {
-  SyoHash* h = hashLink;
-  h->Hash_Move(&move, 0, nullptr);
-  const tume::Lookup look = tume::LookUp(h, tumeAttacker, tumeDefender);
-  h->Hash_ReMove(&move, 0, nullptr);
+  const tume::Lookup look = ChildLookUp(hashLink, move, tumeAttacker, tumeDefender);
   *proof = 1;
   *disproof = 1;
   if (look.exact == TUME_PROVED) return -1;
@@ -92,10 +102,7 @@ int SyoThink::IsSetTume(const MOVE_TE& move, int* proof, int* disproof) {
 // for the same board with a dominating hand counts as for checks: a proof made with no more
 // in the attacker's hand still mates, a refutation made with more still refutes.
 int SyoThink::IsSetEscape(const MOVE_TE& move, int* proof, int* disproof) {
-  SyoHash* h = hashLink;
-  h->Hash_Move(&move, 0, nullptr);
-  const tume::Lookup look = tume::LookUp(h, tumeAttacker, tumeAttacker);
-  h->Hash_ReMove(&move, 0, nullptr);
+  const tume::Lookup look = ChildLookUp(hashLink, move, tumeAttacker, tumeAttacker);
   *proof = 1;
   *disproof = 1;
   if (look.exact == TUME_PROVED) return 0;

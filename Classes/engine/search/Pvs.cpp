@@ -48,6 +48,15 @@ int SyoThink::IsRootTumiCheck(const MOVE_TE& move, int attacker) {
   }
   const int at = ply;
   hashLink->Hash_Move(&move, 0, nullptr);
+  const uint64_t key = hashLink->Hash_Get(attacker);
+  const uint32_t dai0 = hashLink->daiBit[0], dai1 = hashLink->daiBit[1];
+  for (int k = 0; k < tumiMemoCount; ++k) {
+    const TUMI_MEMO& e = tumiMemo[k];
+    if (e.key == key && e.dai[0] == dai0 && e.dai[1] == dai1 && e.attacker == attacker) {
+      hashLink->Hash_ReMove(&move, 0, nullptr);
+      return e.mate;
+    }
+  }
   SyoBan::Move(move, 0);
   ++ply;
   ++rootTumiCheck[at];
@@ -58,6 +67,10 @@ int SyoThink::IsRootTumiCheck(const MOVE_TE& move, int attacker) {
   if (r == 1) ++rootTumiFound[at];
   SyoBan::ReMove(move, 0);
   hashLink->Hash_ReMove(&move, 0, nullptr);
+  // An answer cut short by a stop is no answer to keep.
+  if (tumiMemoCount < TUMI_MEMO_SIZE && !StopRequested()) {
+    tumiMemo[tumiMemoCount++] = TUMI_MEMO{key, {dai0, dai1}, attacker, r == 1 ? 1 : 0};
+  }
   return r == 1 ? 1 : 0;
 }
 

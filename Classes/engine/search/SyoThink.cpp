@@ -37,6 +37,7 @@ void SyoThink::Clear() {
   ply = 0;
   nodeCount = 0;
   mateNodeCount = 0;
+  tumiMemoCount = 0;
   rootTumiCheck[0] = rootTumiCheck[1] = 0;
   rootTumiFound[0] = rootTumiFound[1] = 0;
   TumeWorkClear();

@@ -295,6 +295,17 @@ class SyoThink : public SyoBan {
   // Root mate checks made and mates found, at plies 0 and 1 (diagnostic).
   int rootTumiCheck[2] = {0, 0};
   int rootTumiFound[2] = {0, 0};
+  // Answers of the root mate checks of this search, by position: the second iteration asks
+  // again about the same positions, and a budgeted solve gives nothing new the second time.
+  static constexpr int TUMI_MEMO_SIZE = 512;
+  struct TUMI_MEMO {
+    uint64_t key;
+    uint32_t dai[2];
+    int32_t attacker;  // -1: empty
+    int32_t mate;
+  };
+  TUMI_MEMO tumiMemo[TUMI_MEMO_SIZE];
+  int tumiMemoCount = 0;
 
   // Called after every finished iteration of the driver's search with its depth (whole plies
   // for the full-width search, tenths for the principal-variation search: 30, 40) and its

@@ -198,6 +198,19 @@ TEST_F(SearchEdgeTest, PerPlyCapsEndGeneration) {
   EXPECT_LE(n, 64);
 }
 
+// The last ply of the work areas is a leaf whatever depth is left, so no line runs past them.
+TEST_F(SearchEdgeTest, TheLastPlyIsALeaf) {
+  LayOut("ln1g3nl/1r1sk1gb1/p1pppp1pp/1p4p2/9/2P4P1/PP1PPPP1P/1BSK3R1/LN1G1GSNL b s 1");
+  const int leaf0 = think->NodeValue(0, -VALUE_WINDOW, VALUE_WINDOW);
+  const int leaf1 = think->NodeValue(1, -VALUE_WINDOW, VALUE_WINDOW);
+  think->ply = THINK_PLY_MAX - 1;
+  const int64_t before = think->nodeCount;
+  EXPECT_EQ(think->PVS_max(-VALUE_WINDOW, VALUE_WINDOW, 6.0f, nullptr), leaf0);
+  EXPECT_EQ(think->PVS_min(-VALUE_WINDOW, VALUE_WINDOW, 6.0f, nullptr), leaf1);
+  EXPECT_EQ(think->nodeCount, before);
+  think->ply = 0;
+}
+
 // Every stage of one node, to the end: no move twice. The table's move is a gold drop with two
 // golds in hand, taken back before, so the top of the pile is not the piece the generators name.
 TEST_F(SearchEdgeTest, NoStageOffersAMoveAnEarlierStageOffered) {
