@@ -34,6 +34,13 @@ inline void DumpBranch(const RECORD_BRANCH& b, int what, std::string* out) {
   if (what & TEXT) {
     for (const std::string& c : b.endingComments) *out += "*" + c + '\n';
   }
+  if (what & VARIATIONS) {
+    for (const RECORD_BRANCH& v : b.endingVariations) {
+      *out += '{';
+      DumpBranch(v, what, out);
+      *out += '}';
+    }
+  }
 }
 
 inline std::string Dump(const GAME_RECORD& r, int what) {

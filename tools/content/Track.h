@@ -21,8 +21,10 @@ struct Cell {
 
 // Four tiers of five stages, climbing from the bottom and turning at each end like a board
 // game's track: 1-5 to the right, 6-10 back to the left, and so on up to the Meijin at 20.
+// The lowest tier stands high enough that the map, magnified four times round a stage, never
+// shows the ground beneath its bottom edge (the scroll bounds would let it show 22 units).
 inline std::vector<Cell> stageCells() {
-  static const int tierRows[4] = {57, 42, 27, 12};
+  static const int tierRows[4] = {54, 40, 26, 12};
   static const int columns[5] = {8, 19, 30, 41, 52};
   static const int wobble[5] = {0, -1, 1, -1, 0};
   std::vector<Cell> cells;

@@ -431,6 +431,8 @@ void WriteCsaRecord(const GAME_RECORD& record, std::string* text, RECORD_LOSS* l
     for (const std::string& c : m.comments) out += "'*" + OneLine(c) + "\n";
     for (const RECORD_BRANCH& v : m.variations) lost.variations += 1 + CountVariations(v);
   }
+  for (const RECORD_BRANCH& v : record.main.endingVariations)
+    lost.variations += 1 + CountVariations(v);
   if (main.endingSeconds >= 0) ++lost.times;
   int toMove = PlayerAfter(record.start, main.moves.size());
   if (main.ending == RecordEnding::FoulWin || main.ending == RecordEnding::FoulLoss) {

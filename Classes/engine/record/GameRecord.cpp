@@ -226,6 +226,7 @@ std::string PlayerName(const GAME_RECORD& record, int player) {
 int CountVariations(const RECORD_BRANCH& branch) {
   int n = 0;
   for (const RECORD_MOVE& m : branch.moves) n += CountIn(m.variations);
+  n += CountIn(branch.endingVariations);
   return n;
 }
 
@@ -497,6 +498,8 @@ int RecordBuilder::BeginVariation(int number, KIFU_ERROR* error, int line) {
     const OPEN_LINE& top = open.back();
     int last = top.start + static_cast<int>(top.branch->moves.size()) - 1;
     if (top.start <= number && number <= last) break;
+    // A move in place of the ending, where the line stopped.
+    if (number == last + 1 && top.branch->ending != RecordEnding::None) break;
     open.pop_back();
   }
   if (open.empty()) {
@@ -515,7 +518,9 @@ int RecordBuilder::BeginVariation(int number, KIFU_ERROR* error, int line) {
     int k = number - top.start;
     next.prefix = top.prefix;
     for (int i = 0; i < k; ++i) next.prefix.push_back(top.branch->moves[i].move);
-    next.siblings = &top.branch->moves[k].variations;
+    next.siblings = k < static_cast<int>(top.branch->moves.size())
+                        ? &top.branch->moves[k].variations
+                        : &top.branch->endingVariations;
   }
   next.siblings->emplace_back();
   next.branch = &next.siblings->back();

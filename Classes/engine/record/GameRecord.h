@@ -68,6 +68,8 @@ struct RECORD_BRANCH {
   RecordEnding ending = RecordEnding::None;
   int endingSeconds = -1;                   // time on the ending line of a KIF record
   std::vector<std::string> endingComments;  // comment lines after the ending
+  // Moves played in place of the ending (a GUI's variation at the move after the last one).
+  std::vector<RECORD_BRANCH> endingVariations;
   // When the reader stopped at an illegal last move: what that move was and why it is
   // illegal. The ending is then the foul of its player.
   std::string foul;

@@ -556,6 +556,7 @@ struct KifWriter {
       path.push_back(m.move);
     }
     int toMove = PlayerAfter(record.start, path.size());
+    long long afterMoves[2] = {totals[0], totals[1]};
     int lastNumber = first + static_cast<int>(b.moves.size()) - 1;
     if (ki2) {
       if (onLine > 0) out += "\n";
@@ -572,6 +573,11 @@ struct KifWriter {
       out += "\n";
     }
     Comments(b.endingComments);
+    for (const RECORD_BRANCH& v : b.endingVariations) {
+      out += "\n変化：" + std::to_string(lastNumber + 1) + "手\n";
+      long long t[2] = {afterMoves[0], afterMoves[1]};
+      Branch(v, lastNumber + 1, path, t);
+    }
     for (size_t i = b.moves.size(); i-- > 0;) {
       for (const RECORD_BRANCH& v : b.moves[i].variations) {
         out += "\n変化：" + std::to_string(first + static_cast<int>(i)) + "手\n";

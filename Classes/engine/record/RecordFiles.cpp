@@ -181,6 +181,7 @@ int KiTimes(const RECORD_BRANCH& b) {
     n += m.seconds >= 0;
     for (const RECORD_BRANCH& v : m.variations) n += KiTimes(v);
   }
+  for (const RECORD_BRANCH& v : b.endingVariations) n += KiTimes(v);
   return n;
 }
 

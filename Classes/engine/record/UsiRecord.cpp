@@ -193,6 +193,8 @@ void WriteUsiRecord(const GAME_RECORD& record, std::string* text, RECORD_LOSS* l
     lost.comments += static_cast<int>(m.comments.size());
     for (const RECORD_BRANCH& v : m.variations) lost.variations += 1 + CountVariations(v);
   }
+  for (const RECORD_BRANCH& v : record.main.endingVariations)
+    lost.variations += 1 + CountVariations(v);
   out += "\n";
   lost.headers = static_cast<int>(record.headers.size());
   lost.comments += static_cast<int>(record.comments.size() + record.main.endingComments.size());

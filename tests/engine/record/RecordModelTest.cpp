@@ -32,6 +32,13 @@ void DumpBranch(const RECORD_BRANCH& b, int flags, const std::string& indent, st
   if (flags & WITH_TEXT) {
     for (const std::string& c : b.endingComments) *out += indent + "  *" + c + "\n";
   }
+  if (flags & WITH_VARIATIONS) {
+    for (const RECORD_BRANCH& v : b.endingVariations) {
+      *out += indent + "  {\n";
+      DumpBranch(v, flags, indent + "    ", out);
+      *out += indent + "  }\n";
+    }
+  }
 }
 
 // Everything the record holds that the flags ask for, as text that a failed test shows whole.
@@ -76,7 +83,8 @@ std::string Write(RecordKind kind, const GAME_RECORD& r, RECORD_LOSS* loss = nul
 
 // A game as a GUI with a study window writes it: headers, a comment before the first move and
 // on moves, times, a comment after the ending, and variations nested two deep (the one at
-// move 3 has its own at move 4), listed latest branch point first.
+// move 3 has its own at move 4) and one in place of the resignation, listed latest branch
+// point first.
 const char kStudy[] =
     "# ---- Kifu for Windows V7 V7.70 棋譜ファイル ----\n"
     "開始日時：2024/03/01(金) 10:00:00\n"
@@ -99,6 +107,9 @@ const char kStudy[] =
     "   4 ８五歩(84)   ( 1:00/00:01:10)\n"
     "   5 投了         ( 0:20/00:00:28)\n"
     "*投了の後\n"
+    "\n"
+    "変化：5手\n"
+    "   5 ８六歩(87)   ( 0:02/00:00:10)\n"
     "\n"
     "変化：3手\n"
     "   3 ７六歩(77)   ( 0:01/00:00:06)\n"
@@ -128,9 +139,10 @@ TEST(RecordModel, StudyReadsIntoTheTreeInFileOrder) {
             "      {\n        8d8e t4\n        end \n      }\n"
             "    end 中断\n  }\n"
             "8d8e t60\n"
-            "end 投了\n  *投了の後\n");
+            "end 投了\n  *投了の後\n"
+            "  {\n    8g8f t2\n    end \n  }\n");
   EXPECT_EQ(r.main.endingSeconds, 20);
-  EXPECT_EQ(CountVariations(r.main), 3);
+  EXPECT_EQ(CountVariations(r.main), 4);
 }
 
 // Every format keeps what it can carry: KIF all of it, KI2 all but the times, CSA all but the
@@ -172,7 +184,7 @@ TEST(RecordModel, HeaderValueWithACommaStaysAHeader) {
   EXPECT_NE(csa.find("\n$START_TIME:2024/03/01(金) 10:00:00\n"), std::string::npos) << csa;
   EXPECT_NE(csa.find("\n'表題：第1局\n"), std::string::npos) << csa;
   EXPECT_EQ(csa.substr(0, 25), "'CSA encoding=UTF-8\nV3.0\n");
-  EXPECT_EQ(loss.variations, 3);
+  EXPECT_EQ(loss.variations, 4);
   GAME_RECORD back = Read(RecordKind::Csa, csa);
   EXPECT_EQ(back.main.moves.size(), 4u);
   EXPECT_EQ(back.main.ending, RecordEnding::Resign);

@@ -69,11 +69,12 @@ TEST_F(StageMapContent, EveryStageHasOneCellThatTheMapCanShow) {
     EXPECT_LE(p.x + halfW, focus.x + seenHalfW) << "stage " << s.number;
     EXPECT_GE(p.y - halfH, focus.y - seenHalfH) << "stage " << s.number;
     EXPECT_LE(p.y + halfH, focus.y + seenHalfH) << "stage " << s.number;
-    // And on the pictures, not past their edges.
-    EXPECT_GE(p.x - halfW, 0) << "stage " << s.number;
-    EXPECT_LE(p.x + halfW, 960) << "stage " << s.number;
-    EXPECT_GE(p.y - halfH, 0) << "stage " << s.number;
-    EXPECT_LE(p.y + halfH, 1024) << "stage " << s.number;
+    // The view the stage map opens on, round the current stage, lies on the map's pictures
+    // (960 x 1024): none of the blank beyond their edges shows.
+    EXPECT_GE(focus.x - seenHalfW, 0) << "stage " << s.number;
+    EXPECT_LE(focus.x + seenHalfW, 960) << "stage " << s.number;
+    EXPECT_GE(focus.y - seenHalfH, 0) << "stage " << s.number;
+    EXPECT_LE(focus.y + seenHalfH, 1024) << "stage " << s.number;
   }
 }
 
