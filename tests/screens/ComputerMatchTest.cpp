@@ -79,6 +79,7 @@ class ComputerMatch : public AppTest {
 
     std::unique_ptr<SyoBan> before;
     int pending = -1;  // the record number of the computer's move being searched
+    int refused = 0;
     for (int frame = 0; frame < 200000 && out.plies < plyLimit; ++frame) {
       if (game->state == 7) {
         out.ended = true;
@@ -106,14 +107,17 @@ class ComputerMatch : public AppTest {
       }
       if (game->state == 2 && g_nPlayer[g_nTurn] == 0 && game->userState == 2) {
         MOVE_TE m = personMove(&rng);
-        if (m.to == 0) {
-          frames(1);
+        if (m.to == 0) break;  // no legal move and not in check: nothing more to play
+        tap(m.from);
+        tap(m.to);
+        if (game->userState == 3) {
+          // Refused by the stone game's own rule (no piece into an enclosed spot), which the
+          // rules of shogi do not know: put it back and choose again.
+          tap(m.from);
+          if (++refused > 1000) break;
           continue;
         }
         ++out.plies;
-        const int from = m.index == STONE_INDEX ? m.from : m.from;
-        tap(from);
-        tap(m.to);
         if (game->userState == 5 && game->dialog != nullptr) game->dialog->m_nResult = 0;
         continue;
       }
