@@ -68,7 +68,16 @@ TileMap* TileMap::createWithXml(const std::string& xml, const std::string& folde
 bool TileMap::init(const std::string& xml, const std::string& folder, const std::string& label) {
   if (!Node::init()) return false;
   std::string error;
-  if (!TileMapFile::parse(xml.data(), xml.size(), info_, &error)) {
+  // Tileset files are named relative to the map.
+  auto tilesetFile = [&folder](const std::string& source, std::string& text) {
+    if (source.empty()) return false;
+    std::string path =
+        FileUtils::getInstance()->findFile(source[0] == '/' ? source : folder + source);
+    if (path.empty()) return false;
+    text = FileUtils::getInstance()->getStringFromFile(path);
+    return true;
+  };
+  if (!TileMapFile::parse(xml.data(), xml.size(), info_, &error, tilesetFile)) {
     LogLine("tile map %s: %s", label.c_str(), error.c_str());
     return false;
   }

@@ -26,6 +26,7 @@ using tinyxml2::XMLElement;
 
 struct Reader {
   std::string error;
+  const TileMapFile::TilesetFiles* tilesets = nullptr;
 
   bool fail(const std::string& why) {
     if (error.empty()) error = why;
@@ -60,13 +61,31 @@ struct Reader {
     return true;
   }
 
+  // A tileset of the map: inside it, or in a file of its own that the map names (the map
+  // keeps the first id; the file holds the rest, its picture named relative to itself).
   bool readTileset(const XMLElement* e, TileSetInfo& set) {
-    if (e->Attribute("source"))
-      return fail("tileset \"" + std::string(e->Attribute("source")).substr(0, 64) +
-                  "\" is kept in a file of its own; only tilesets inside the map are read");
     long long first = 0;
     if (!integer(e, "firstgid", 1, (long long)(~kTileFlipBits), true, 1, first)) return false;
     set.firstGid = static_cast<uint32_t>(first);
+    const char* source = e->Attribute("source");
+    if (!source) return readTilesetBody(e, set, "");
+    const std::string file = std::string(source).substr(0, 256);
+    std::string text;
+    if (!tilesets || !(*tilesets)(file, text))
+      return fail("tileset file \"" + file + "\" cannot be read");
+    if (text.empty() || text.size() > TileMapFile::kMaxBytes ||
+        std::memchr(text.data(), '\0', text.size()))
+      return fail("tileset file \"" + file + "\" is empty, too large or holds a zero byte");
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || !doc.RootElement() ||
+        std::strcmp(doc.RootElement()->Name(), "tileset") != 0)
+      return fail("tileset file \"" + file + "\" is no tileset");
+    size_t slash = file.find_last_of('/');
+    return readTilesetBody(doc.RootElement(), set,
+                           slash == std::string::npos ? "" : file.substr(0, slash + 1));
+  }
+
+  bool readTilesetBody(const XMLElement* e, TileSetInfo& set, const std::string& folder) {
     if (const char* name = e->Attribute("name")) set.name = name;
     if (!integer(e, "tilewidth", 1, TileMapFile::kMaxTilePixels, true, 0, set.tileWidth) ||
         !integer(e, "tileheight", 1, TileMapFile::kMaxTilePixels, true, 0, set.tileHeight) ||
@@ -77,7 +96,8 @@ struct Reader {
     const XMLElement* image = e->FirstChildElement("image");
     if (!image || !image->Attribute("source") || !*image->Attribute("source"))
       return fail("tileset \"" + set.name + "\" has no picture");
-    set.imageSource = image->Attribute("source");
+    const char* picture = image->Attribute("source");
+    set.imageSource = picture[0] == '/' ? picture : folder + picture;
     if (!integer(image, "width", 0, 1 << 16, false, 0, set.imageWidth) ||
         !integer(image, "height", 0, 1 << 16, false, 0, set.imageHeight))
       return false;
@@ -234,9 +254,11 @@ struct Reader {
 
 }  // namespace
 
-bool TileMapFile::parse(const char* data, size_t size, TileMapInfo& out, std::string* error) {
+bool TileMapFile::parse(const char* data, size_t size, TileMapInfo& out, std::string* error,
+                        const TilesetFiles& tilesets) {
   out = TileMapInfo();
   Reader reader;
+  if (tilesets) reader.tilesets = &tilesets;
   TileMapInfo map;
   bool ok = false;
   if (!data || size == 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // A reader of TMX tile maps (the XML map format of the usual tile editors), orthogonal maps
-// only: the map and tile size, the tilesets with their pictures, and the tile layers with
-// their tile ids, stored as CSV, as <tile> elements or as base64 (plain, zlib or gzip).
+// only: the map and tile size, the tilesets with their pictures (inside the map or in tileset
+// files of their own), and the tile layers with their tile ids, stored as CSV, as <tile>
+// elements or as base64 (plain, zlib or gzip).
 //
 // Every byte is treated as hostile: the document size, the map size, the tile size and the
 // unpacked tile data are bounded, every number must be a whole number in range, a layer must
@@ -9,6 +10,7 @@
 // with a reason, never a partly filled map.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ struct TileSetInfo {
   int tileWidth = 0, tileHeight = 0;
   int spacing = 0, margin = 0;
   int tileCount = 0, columns = 0;
-  std::string imageSource;  // as written in the file, relative to the map
+  std::string imageSource;  // relative to the map (a tileset file's folder put before it)
   int imageWidth = 0, imageHeight = 0;
 
   bool owns(uint32_t gid) const {
@@ -63,9 +65,15 @@ class TileMapFile {
   static constexpr int kMaxTilesets = 64;
   static constexpr int kMaxTilesInSet = 1 << 16;
 
+  // Reads a tileset file the map names (as written in the map) into `text`; false when there
+  // is no such file.
+  using TilesetFiles = std::function<bool(const std::string& source, std::string& text)>;
+
   // Parses a whole TMX document into `out`. On failure `out` is left empty and `error` (when
-  // given) says why.
-  static bool parse(const char* data, size_t size, TileMapInfo& out, std::string* error = nullptr);
+  // given) says why. Without `tilesets`, a map whose tilesets live in files of their own is
+  // refused.
+  static bool parse(const char* data, size_t size, TileMapInfo& out, std::string* error = nullptr,
+                    const TilesetFiles& tilesets = nullptr);
 };
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,48 @@ TEST(TileMapFile, TilesetsOwnTheirRangesAndCountFromThePicture) {
   EXPECT_EQ(map.tilesetFor(7), nullptr);
 }
 
+TEST(TileMapFile, TilesetsInFilesOfTheirOwnAreReadBesideTheMap) {
+  const std::string sheet =
+      "<?xml version=\"1.0\"?><tileset name=\"sheet\" tilewidth=\"16\" tileheight=\"16\" "
+      "tilecount=\"4\" columns=\"2\"><image source=\"sheet.png\" width=\"32\" "
+      "height=\"32\"/></tileset>";
+  const std::map<std::string, std::string> files = {
+      {"sets/sheet.tsx", sheet},
+      {"cut.tsx", sheet.substr(0, sheet.size() - 5)},
+      {"map.tsx", mapWith(csvData(kIds))},
+  };
+  auto reader = [&](const std::string& source, std::string& text) {
+    auto it = files.find(source);
+    if (it == files.end()) return false;
+    text = it->second;
+    return true;
+  };
+  auto withSource = [](const std::string& source) {
+    return "<map width=\"3\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">"
+           "<tileset firstgid=\"1\" source=\"" +
+           source + "\"/><layer name=\"object\">" + csvData(kIds) + "</layer></map>";
+  };
+  std::string doc = withSource("sets/sheet.tsx"), error;
+  TileMapInfo map;
+  ASSERT_TRUE(TileMapFile::parse(doc.data(), doc.size(), map, &error, reader)) << error;
+  ASSERT_EQ(map.tilesets.size(), 1u);
+  EXPECT_EQ(map.tilesets[0].firstGid, 1u) << "the map keeps the first id";
+  EXPECT_EQ(map.tilesets[0].tileCount, 4);
+  EXPECT_EQ(map.tilesets[0].imageSource, "sets/sheet.png") << "named from the tileset's folder";
+  EXPECT_EQ(map.layers[0].gids, kIds);
+
+  const struct {
+    const char* source;
+    const char* reason;
+  } refused[] = {
+      {"absent.tsx", "cannot be read"}, {"cut.tsx", "is no tileset"}, {"map.tsx", "is no tileset"}};
+  for (const auto& r : refused) {
+    doc = withSource(r.source);
+    EXPECT_FALSE(TileMapFile::parse(doc.data(), doc.size(), map, &error, reader)) << r.source;
+    EXPECT_NE(error.find(r.reason), std::string::npos) << error;
+  }
+}
+
 TEST(TileMapFile, BrokenMapsAreRefusedWithAReason) {
   const std::vector<unsigned char> raw = littleEndian(kIds);
   std::vector<unsigned char> longer = raw;
@@ -184,10 +227,10 @@ TEST(TileMapFile, BrokenMapsAreRefusedWithAReason) {
        "damaged"},
       {"zstd", mapWith("<data encoding=\"base64\" compression=\"zstd\">AAAA</data>"),
        "compression \"zstd\""},
-      {"external tileset",
+      {"tileset file without a reader",
        "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
        "<tileset firstgid=\"1\" source=\"a.tsx\"/></map>",
-       "file of its own"},
+       "tileset file \"a.tsx\" cannot be read"},
       {"tileset without picture",
        "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
        "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"/></map>",

@@ -3,6 +3,7 @@
 // bits, or 0 with a log line for a layer or cell that is not there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "../render/RenderFixture.h"
@@ -106,6 +107,25 @@ TEST_F(TileMapTest, MapsThatCannotBeDrawnAreRefusedWithALogLine) {
   EXPECT_TRUE(logged("tileset \"sheet\" has no picture \"nowhere.png\""));
   EXPECT_TRUE(logged("malformed XML"));
   EXPECT_TRUE(logged("is larger than 4096 a side"));
+}
+
+TEST_F(TileMapTest, ATilesetFileAndItsPictureAreFoundBesideTheMap) {
+  std::filesystem::create_directories(content_.file("maps/sets"));
+  WritePicture(content_.file("maps/sets/own.png"), 48, 16,
+               [](int x, int) { return x < 16 ? kBlue : kGreen; });
+  WriteFile(content_.file("maps/sets/own.tsx"),
+            "<tileset name=\"own\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"3\" "
+            "columns=\"3\"><image source=\"own.png\" width=\"48\" height=\"16\"/></tileset>");
+  WriteFile(content_.file("maps/field.tmx"),
+            "<map width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+            "<tileset firstgid=\"1\" source=\"sets/own.tsx\"/>"
+            "<layer name=\"ground\"><data encoding=\"csv\">1</data></layer></map>");
+  TileMap* map = TileMap::create("maps/field.tmx");
+  ASSERT_NE(map, nullptr);
+  map->setAnchorPoint(Vec2(0, 0));
+  map->setPosition(200, 200);
+  drawFrame(map);
+  EXPECT_TRUE(Near(at(208, 208), kBlue)) << at(208, 208);
 }
 
 TEST_F(TileMapTest, AnUnusedTilesetNeedsNoPicture) {
