@@ -214,6 +214,8 @@ void GameScene::onUpdate(float dt) {
     case 4:
       if (s_bSceneFileEnd) {
         s_bSceneFileEnd = false;
+        // The first turn starts like every other: presses made during the banner are dropped.
+        if (state == 1) userState = 0;
         state = 2;
       }
       break;

@@ -175,6 +175,30 @@ TEST_F(GameSceneTest, PiecesArePickedUpPutBackAndStonesPlacedFromTheSupply) {
 }
 
 // A lower pawn on 0x55 walled by stones on 0x54, 0x56 and 0x65: an upper stone on 0x45 takes
+// A press of the resign button while the start banner runs is not the next player's; a stone
+// held over a hand pile or a supply is never put there (their bytes are counts, not pieces).
+TEST_F(GameSceneTest, StrayPressesAndTapsOffTheBoardDoNothing) {
+  start(1);
+  ASSERT_EQ(scene->state, 1);
+  const rt::Size size = scene->endButton->getContentSize();
+  tapAt(scene->endButton->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2)));
+  ASSERT_TRUE(untilTurn());
+  frames(3);
+  EXPECT_EQ(scene->userState, 2) << "no resign dialog for a press made during the banner";
+  EXPECT_EQ(dialog(), nullptr);
+
+  tap(STONE_SUPPLY_UPPER);
+  ASSERT_EQ(scene->userState, 3);
+  for (int code : {0xF1, 0xF7, 0xD1, int(STONE_SUPPLY_LOWER)}) {
+    tap(code);
+    EXPECT_EQ(scene->userState, 3) << std::hex << code;
+  }
+  EXPECT_EQ(board()->GoDaiCnt(1), 254);
+  tap(0x55);
+  ASSERT_TRUE(untilTurn());
+  EXPECT_EQ(board()->ban[0x55], ISHI);
+}
+
 // its last liberty and the pawn goes to the upper side's hand.
 TEST_F(GameSceneTest, AStoneThatClosesTheLastLibertyCapturesTheGroup) {
   start(1);
