@@ -290,13 +290,14 @@ int SyoThink::Tume_PDSMin(int* p, int* d, int pawnDrop) {
       return 3;
     }
     int state = 0;
-    if (D == 0 || P == 0) {
-      if (P >= kInf) {
-        state = TUME_DISPROVED;
-        D = 0;
-      } else {
-        state = P == 0 ? TUME_PROVED : TUME_UNKNOWN;
-      }
+    // An escape with disproof 0 refutes the check even when the proof sum leaves it out (a
+    // second drop onto one square, or a drop where the attacker covers the square better):
+    // left undecided, the node would answer its parent with the same numbers each time it is
+    // entered, and the parent would enter it again and again.
+    if (D == 0) {
+      state = TUME_DISPROVED;
+    } else if (P == 0) {
+      state = TUME_PROVED;
     } else if (P >= kInf) {
       state = TUME_DISPROVED;
       D = 0;
