@@ -244,9 +244,15 @@ void RecordMainLine(const GAME_RECORD& record, KIFU_GAME* game) {
   *game = std::move(g);
 }
 
+void PlayForward(SyoBan* board, const MOVE_TE& move) {
+  board->Move(move, 0);
+  // The rule tests of the next move make and unmake a few moves of their own above this level.
+  if (board->kikiLevel >= KIKI_LEVEL_MAX - 8) board->KikiStackClear();
+}
+
 int PlayMainLine(const GAME_RECORD& record, SyoBan* board) {
   if (!board->SetSituation(record.start.setup)) return 0;
-  for (const RECORD_MOVE& m : record.main.moves) PlayKifuMove(board, m.move);
+  for (const RECORD_MOVE& m : record.main.moves) PlayForward(board, m.move);
   return 1;
 }
 
@@ -401,7 +407,7 @@ int RecordBuilder::CloseFoul() {
 int RecordBuilder::PlayResolved(const MOVE_TE& move, int seconds, int line, KIFU_ERROR* error) {
   if (!Begin(error, line)) return 0;
   if (foulLine_) return Refuse(error, foulLine_, foulWhy_ + "; play goes on after it");
-  PlayKifuMove(board_, move);
+  PlayForward(board_, move);
   RECORD_MOVE m;
   m.move = move;
   m.seconds = seconds;
@@ -525,7 +531,7 @@ int RecordBuilder::BeginVariation(int number, KIFU_ERROR* error, int line) {
   next.siblings->emplace_back();
   next.branch = &next.siblings->back();
   board_->SetSituation(record_->start.setup);
-  for (const MOVE_TE& m : next.prefix) PlayKifuMove(board_, m);
+  for (const MOVE_TE& m : next.prefix) PlayForward(board_, m);
   player_ = PlayerAfter(record_->start, next.prefix.size());
   lastTo_ = next.prefix.empty() ? 0 : next.prefix.back().to;
   open.push_back(std::move(next));

@@ -133,6 +133,10 @@ std::string PlayerName(const GAME_RECORD& record, int player);
 int CountVariations(const RECORD_BRANCH& branch);
 // The main line as the engine's game: start, names, moves, times and the ending word.
 void RecordMainLine(const GAME_RECORD& record, KIFU_GAME* game);
+// Plays a checked move on a board that only goes forward (a reader's, a writer's). Clearing
+// the attack maps' undo log costs a quarter megabyte of writes, so it is done only when few
+// levels are left, not after every move as PlayKifuMove does.
+void PlayForward(SyoBan* board, const MOVE_TE& move);
 // Lays out the start on `board` and plays the main line on it. The moves were checked when
 // the record was read, so they are played as they stand. 0 when the board refuses the start.
 int PlayMainLine(const GAME_RECORD& record, SyoBan* board);

@@ -489,7 +489,7 @@ struct KifWriter {
   // The board at the position reached by `path`.
   void Reach(const std::vector<MOVE_TE>& path) {
     board->SetSituation(record.start.setup);
-    for (const MOVE_TE& m : path) PlayKifuMove(board.get(), m);
+    for (const MOVE_TE& m : path) PlayForward(board.get(), m);
   }
 
   std::string Summary(const RECORD_BRANCH& b, int lastNumber, int toMove) const {
@@ -512,7 +512,7 @@ struct KifWriter {
       int player = Uty_KomaGetPlayerType(m.move.type);
       if (ki2) {
         std::string text = Ki2MoveText(board.get(), m.move, lastTo);
-        PlayKifuMove(board.get(), m.move);
+        PlayForward(board.get(), m.move);
         // Each move padded to a column of its own; a line holds six.
         out += text;
         if (++onLine == 6 || !m.comments.empty()) {
