@@ -1,7 +1,8 @@
 #pragma once
 // Loaders make the custom classes a scene file names. A file's node may carry a class name
 // ("OptionLayer"); the reader asks the loader library for the loader registered under it and
-// lets it make the node, then gives that node the properties of its kind as for any other.
+// lets it make the node, checks that it is of the file's type (a node, a layer or a sprite),
+// then gives it its place, names, bindings and children as for any other node.
 #include <map>
 #include <string>
 

@@ -135,6 +135,10 @@ KIF_LINE_KIND ParseKifMoveLine(std::string_view line, KIF_MOVE_TEXT* out) {
   if (!s.empty() && s.front() >= '0' && s.front() <= '9') return bad("move number too long");
   out->number = number;
   SkipSpaces(&s);
+  // Some writers put the side's mark before the move ("  1 ▲７六歩(77)"); the number says it.
+  for (const char* mark : {"▲", "△", "☗", "☖", "▽"}) {
+    if (StartsWith(s, mark)) s.remove_prefix(std::strlen(mark));
+  }
   for (const char* e : kEndings) {
     if (StartsWith(s, e)) {
       out->ending = e;

@@ -66,17 +66,19 @@ TEST(ReadingCases, AnyHandicapValueBeforeADiagram) {
   EXPECT_NE(e.reason.find("unknown handicap 駒落ち特殊"), std::string::npos) << e.reason;
 }
 
-// A problem program writes the time twice; other writers add notes after the time.
+// A problem program writes the time twice; other writers add notes after the time, or the
+// side's mark before the move.
 TEST(ReadingCases, TextAfterTheTimeIsIgnored) {
   const std::string kif =
       "手合割：平手\n"
       "手数----指手---------消費時間--\n"
       "   1 ７六歩(77)   ( 0:12/00:00:12) ( 0:00/00:00:00)\n"
-      "   2 ３四歩(33)   ( 0:03/00:00:03)　★好手\n";
+      "   2 ３四歩(33)   ( 0:03/00:00:03)　★好手\n"
+      "   3 ▲２六歩(27)   ( 0:01/00:00:13)\n";
   GAME_RECORD r;
   KIFU_ERROR e;
   ASSERT_EQ(ReadKifRecord(kif, &r, &e), 1) << e.line << ": " << e.reason;
-  ASSERT_EQ(r.main.moves.size(), 2u);
+  ASSERT_EQ(r.main.moves.size(), 3u);
   EXPECT_EQ(r.main.moves[0].seconds, 12);
   EXPECT_EQ(r.main.moves[1].seconds, 3);
   // Without a time, text after a move is still a fault of the line.
