@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Layer/LegendListLayer.h"
 #include "runtime/core/Director.h"
 #include "runtime/render/LayerColor.h"
 #include "runtime/widgets/Menu.h"
@@ -34,6 +35,17 @@ void jumpTo(BaseScene* scene) {
   if (scene) rt::Director::getInstance()->replaceScene(scene);
 }
 
+// The title with the list of lifetime Meijin attached and shown over its menu.
+void showLegend(rt::Ref*) {
+  TitleScene* title = TitleScene::create();
+  if (!title) return;
+  if (LegendListLayer* legend = LegendListLayer::create("legend.json", "%d期")) {
+    title->attachLegend(legend);
+    title->touchLegend();
+  }
+  jumpTo(title);
+}
+
 }  // namespace
 
 bool DebugMenuLayer::init() {
@@ -44,7 +56,7 @@ bool DebugMenuLayer::init() {
     const char* name;
     rt::MenuItem::Callback jump;
   };
-  std::vector<Entry> entries{{"TitleScene", &TitleScene::createScene}};
+  std::vector<Entry> entries{{"TitleScene", &TitleScene::createScene}, {"LegendList", &showLegend}};
   if (Screens::createMap)
     entries.push_back({"MapScene", [](rt::Ref*) { jumpTo(Screens::createMap()); }});
   if (Screens::createMatch)

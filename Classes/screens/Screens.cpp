@@ -1,10 +1,12 @@
 #include "screens/Screens.h"
 
 #include "screens/GameScene.h"
+#include "screens/MapScene.h"
 
 namespace {
 BaseScene* CreateMatch(int stage) { return GameScene::create(stage); }
+BaseScene* CreateMap() { return MapScene::create(); }
 }  // namespace
 
 BaseScene* (*Screens::createMatch)(int stage) = &CreateMatch;
-BaseScene* (*Screens::createMap)() = nullptr;
+BaseScene* (*Screens::createMap)() = &CreateMap;

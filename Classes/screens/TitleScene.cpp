@@ -182,3 +182,13 @@ void TitleScene::lobiSendData(int) {
     save->save();
   }
 }
+
+void TitleScene::attachLegend(LegendListLayer* legend) {
+  if (m_pLegend == legend) return;
+  if (m_pLegend) removeChild(m_pLegend);
+  m_pLegend = legend;
+  if (!legend) return;
+  legend->visibleTableView(false);
+  // Over the title picture and its menu: shown, the list takes every touch.
+  addChild(legend, 20);
+}

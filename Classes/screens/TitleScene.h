@@ -2,7 +2,8 @@
 // TitleScene: the first screen after start-up and the one a free game returns to. Its first
 // run ever switches music and effects on; its menu starts the two-person games (battle type 1:
 // the upper side has the stones; 2: the lower side), beside two computer modes still in
-// preparation. It also owns the ranking-name entry and a one-time send flag.
+// preparation. It also owns the ranking-name entry, a one-time send flag and the switch between
+// its menu and the list of lifetime Meijin, when such a list is attached (the debug menu does).
 #include <string>
 
 #include "Layer/LegendListLayer.h"
@@ -43,6 +44,9 @@ class TitleScene : public BaseScene, public CallbackDelegate, public LegendHost 
   // list's close button calls it too.
   void touchLegend() override;
   void lobiSendData(int value);
+
+  // Adds `legend` to the title, hidden, as the list touchLegend switches to. Null detaches.
+  void attachLegend(LegendListLayer* legend);
 
   rt::Sprite* m_pTitle = nullptr;
   LegendListLayer* m_pLegend = nullptr;

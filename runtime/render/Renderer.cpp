@@ -206,6 +206,10 @@ void Renderer::drawTexturedQuad(Texture& texture, const Rect& source, const Rect
     SDL_Rect src{int(texels.origin.x), int(texels.origin.y), int(texels.size.width),
                  int(texels.size.height)};
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    // Only the texels that land on the target are copied: the software renderer scales the
+    // whole source into a scratch picture the size of the destination first, and a map drawn
+    // four times magnified would cost a fresh 60 MB picture per layer per frame.
+    if (!clipCopy(src, dst, mirrorX, mirrorY)) return;
     int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture.sdl(), tint.a);
@@ -268,6 +272,40 @@ void Renderer::popTarget() {
   if (targets_.empty()) SDL_RenderSetViewport(sdl_, &viewport_);
   top.texture->release();
   applyClip();
+}
+
+namespace {
+// One axis of clipCopy: the copy covers [lo, lo + size) of the target with `texels` texels
+// starting at `first`; keeps the texels meeting [0, limit).
+bool ClipAxis(int& first, int& texels, float& lo, float& size, float limit, bool mirrored) {
+  if (texels <= 0 || size <= 0) return false;
+  const float hi = lo + size;
+  if (hi <= 0 || lo >= limit) return false;
+  if (lo >= 0 && hi <= limit) return true;
+  const float perTexel = size / texels;
+  // Texel offsets, counted from the edge where the source starts, that are on the target.
+  float from = (std::max(lo, 0.0f) - lo) / perTexel;
+  float to = (std::min(hi, limit) - lo) / perTexel;
+  if (mirrored) {
+    const float f = texels - to;
+    to = texels - from;
+    from = f;
+  }
+  const int a = std::max(0, int(std::floor(from)));
+  const int b = std::min(texels, int(std::ceil(to)));
+  if (b <= a) return false;
+  lo = mirrored ? hi - b * perTexel : lo + a * perTexel;
+  size = (b - a) * perTexel;
+  first += a;
+  texels = b - a;
+  return true;
+}
+}  // namespace
+
+bool Renderer::clipCopy(SDL_Rect& src, SDL_FRect& dst, bool mirrorX, bool mirrorY) const {
+  const SDL_Rect area = currentPixelArea();
+  return ClipAxis(src.x, src.w, dst.x, dst.w, float(area.w), mirrorX) &&
+         ClipAxis(src.y, src.h, dst.y, dst.h, float(area.h), mirrorY);
 }
 
 void Renderer::pushClip(const Rect& where) {

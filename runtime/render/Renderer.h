@@ -97,6 +97,9 @@ class Renderer {
   bool applyBlend(SDL_Texture* texture, BlendFunc blend);
   void applyDrawBlend(BlendFunc blend);
   SDL_Rect currentPixelArea() const;
+  // Narrows an upright copy to the whole texels whose pixels meet the current target, keeping
+  // every texel where it was. False when nothing of it is on the target.
+  bool clipCopy(SDL_Rect& src, SDL_FRect& dst, bool mirrorX, bool mirrorY) const;
   void applyClip();
 
   SDL_Renderer* sdl_;

@@ -11,6 +11,7 @@
 #include "runtime/render/Sprite.h"
 #include "runtime/scenefile/SceneFileReader.h"
 #include "screens/DebugScene.h"
+#include "screens/MapScene.h"
 #include "screens/OptionScene.h"
 #include "screens/TitleScene.h"
 #include "support/AppFixture.h"
@@ -101,12 +102,12 @@ TEST_F(OptionSceneTest, SwitchedOffStaysOffOnTheNextScreenAndTheNextLaunch) {
   EXPECT_EQ(pictureOf(again->m_pLayer->m_pEffectItem), "checkbox.png");
 }
 
-TEST_F(OptionSceneTest, BackLeadsToTheDebugMenuUntilTheMapExists) {
+TEST_F(OptionSceneTest, BackLeadsToTheMap) {
   OptionScene* scene = open();
   ASSERT_NE(scene, nullptr);
   scene->m_pLayer->touchButtonBack(nullptr);
   frames(40);
-  EXPECT_NE(dynamic_cast<DebugScene*>(director().getRunningScene()), nullptr);
+  EXPECT_NE(dynamic_cast<MapScene*>(director().getRunningScene()), nullptr);
 }
 
 // A layout of the options whose names are not the two switches, or bind them to the wrong

@@ -1,0 +1,65 @@
+// The title with the list of lifetime Meijin attached as the debug menu attaches it, driven by
+// taps: the list over the title in place of the menu, its close button bringing the menu back,
+// and the menu's taps working again once the list is hidden.
+#include <gtest/gtest.h>
+
+#include "Layer/LegendListLayer.h"
+#include "runtime/widgets/Menu.h"
+#include "screens/GameScene.h"
+#include "screens/TitleScene.h"
+#include "support/AppFixture.h"
+#include "support/MatchCounter.h"
+
+namespace {
+
+class TitleLegendTest : public AppTest {
+ protected:
+  TitleScene* launch() {
+    TitleScene* title = TitleScene::create();
+    EXPECT_NE(title, nullptr);
+    if (title) director().runWithScene(title);
+    frames(1);
+    return title;
+  }
+  static rt::Vec2 centreOf(rt::Node* node) {
+    const rt::Size size = node->getContentSize();
+    return node->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
+  }
+  void tap(rt::Vec2 at) {
+    director().getTouchDispatcher().touchBegan(1, at);
+    director().getTouchDispatcher().touchEnded(1, at);
+    frames(1);
+  }
+  MatchCounter match_;
+};
+
+TEST_F(TitleLegendTest, TheListTakesTheMenusPlaceUntilItsCloseButton) {
+  TitleScene* title = launch();
+  LegendListLayer* legend = LegendListLayer::create("legend.json", "%d期");
+  ASSERT_NE(legend, nullptr);
+  title->attachLegend(legend);
+  EXPECT_EQ(legend->getParent(), title);
+  EXPECT_FALSE(legend->isShown()) << "attached hidden";
+  EXPECT_TRUE(title->m_pMenu->isVisible());
+
+  title->touchLegend();
+  EXPECT_TRUE(legend->isShown());
+  EXPECT_FALSE(title->m_pMenu->isVisible());
+  EXPECT_TRUE(legend->m_pTableView->isVisible());
+  // Shown, the list takes the taps meant for what lies under it.
+  const rt::Vec2 firstItem = centreOf(title->m_pMenu->getChildren()[0]);
+  tap(firstItem);
+  EXPECT_EQ(MatchCounter::made, 0);
+
+  ASSERT_FALSE(legend->m_pCloseMenu->getChildren().empty());
+  tap(centreOf(legend->m_pCloseMenu->getChildren()[0]));
+  EXPECT_FALSE(legend->isShown());
+  EXPECT_TRUE(title->m_pMenu->isVisible());
+
+  // Hidden, the list leaves the menu its taps.
+  tap(firstItem);
+  EXPECT_EQ(MatchCounter::made, 1);
+  EXPECT_EQ(MatchCounter::lastStage, -1);
+}
+
+}  // namespace
