@@ -51,6 +51,23 @@ std::string PrincipalVariation(const SyoThink& from, int player, const MOVE_TE* 
   return text;
 }
 
+struct Progress {
+  std::chrono::steady_clock::time_point start;
+  const SyoThink* think;
+  int player;
+};
+
+// One stderr line per finished iteration: what the search knows so far and what it cost.
+void OnIteration(void* ctx, int depth, int value) {
+  const Progress* p = static_cast<const Progress*>(ctx);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - p->start).count();
+  std::fprintf(stderr, "depth %d value %d time %.3f s nodes %lld mate nodes %lld\n", depth,
+               p->player == 0 ? value : -value, seconds,
+               static_cast<long long>(s_NodeIDLight + p->think->nodeCount),
+               static_cast<long long>(p->think->mateNodeCount));
+}
+
 }  // namespace
 
 int RunThink(int argc, char** argv) {
@@ -85,6 +102,9 @@ int RunThink(int argc, char** argv) {
   think->ThinkDataClear(1);
   s_NodeIDLight = 0;
   const auto start = std::chrono::steady_clock::now();
+  Progress progress{start, think.get(), player};
+  think->iterationHook = OnIteration;
+  think->iterationContext = &progress;
   MOVE_TE move;
   const int from = think->Think(&move);
   const double seconds =

@@ -70,6 +70,28 @@ TEST_F(SearchEdgeTest, KingCaptureScoresBeforeAnyTableLookup) {
   EXPECT_EQ((packed >> 8) & 0xFF, 0x25u);
 }
 
+TEST_F(SearchEdgeTest, FullWidthStoresNeverCutButTheKingCaptureStoreAnswers) {
+  // Three king moves, none reaching the window: the node stores value 0 as a complete node of
+  // the full-width search, which no later probe may cut on.
+  LayOut("4k4/9/9/9/9/9/9/9/K8 b - 1");
+  s_DepthLight = 0;
+  EXPECT_EQ(think->ab_max(900000, VALUE_WINDOW, 1), 900000);
+  const HASH_ENTRY* e = hash->Hash_GetSameEntry(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->value, 0);
+  EXPECT_EQ(e->flag, HASH_FLAG_ALL | HASH_FLAG_FULL_WIDTH);
+  EXPECT_EQ(e->move, 0u);
+  EXPECT_EQ(hash->Hash_Exist(-VALUE_WINDOW, -1, 0.0f, 0), 0);
+
+  // Upper to move can take the lower king: ab_min stores it under side 1 at depth 0, and a
+  // later depth-0 probe of the same position is answered by it.
+  LayOut("4k4/9/9/9/9/9/9/4r4/4K4 w - 1");
+  s_DepthLight = 0;
+  EXPECT_EQ(think->ab_min(-VALUE_WINDOW, VALUE_WINDOW, 2), -VALUE_WINDOW);
+  EXPECT_EQ(hash->Hash_Exist(-VALUE_WINDOW + 10, VALUE_WINDOW, 0.0f, 1), 1);
+  EXPECT_EQ(hash->Hash_NodeValue(1), -VALUE_WINDOW);
+}
+
 TEST_F(SearchEdgeTest, MatedSideGetsTheZeroMoveEvenWithAStoredMoveForThePosition) {
   // Upper is mated: gold on 5b guarded by a silver, both pawns beside the king.
   LayOut("3pkp3/4G4/4S4/9/9/9/9/9/4K4 w - 1");
@@ -88,6 +110,32 @@ TEST_F(SearchEdgeTest, MatedSideGetsTheZeroMoveEvenWithAStoredMoveForThePosition
     MOVE_TE m;
     ThinkAt(level, &m);
     EXPECT_EQ(m.from, 0) << "level " << level;
+  }
+}
+
+// A bishop check from 1e that only a pawn drop answers: 4h is barred by the pawn on 4c, and
+// 3g and 2f are squares no lower piece defends, which the escape generator leaves out. The
+// exact rules find the drops, so the side is not mated.
+TEST_F(SearchEdgeTest, CheckAnsweredOnlyByADropTheEscapeGeneratorLeavesOutIsNoMate) {
+  LayOut("4k4/9/5P3/9/8b/9/9/3LP4/3PKB3 b P 1");
+  ASSERT_NE(think->IsTumi(1), 0);
+  MOVE_TE legal[MOVE_LIST_MAX];
+  const int n = LegalMoveAll(think.get(), legal, 0, PERFT_EXACT_RULES);
+  ASSERT_EQ(n, 2);  // P*3g and P*2f
+  think->SetAttacker(1);
+  int proofs[MOVE_LIST_MAX], disproofs[MOVE_LIST_MAX];
+  EXPECT_EQ(think->MoveEscapeGenerater(think->moveList[0], proofs, disproofs, 1), 0);
+
+  think->AllSerch(0, 1, 0);  // the match's test whether a person in check is mated
+  MOVE_TE best;
+  GetBestMove(&best, 0);
+  EXPECT_TRUE(IsLegal(best, 0));
+  for (int level = 0; level <= 4; ++level) {
+    LayOut("4k4/9/5P3/9/8b/9/9/3LP4/3PKB3 b P 1");
+    MOVE_TE m;
+    ThinkAt(level, &m);
+    EXPECT_TRUE(IsLegal(m, 0)) << "level " << level;
+    EXPECT_EQ(m.from, 0xD1) << "level " << level;
   }
 }
 
