@@ -14,6 +14,7 @@
 #include "engine/search/SyoThink.h"
 #include "engine/task/RootTask.h"
 #include "platform/Device.h"
+#include "progression/ComLevel.h"
 #include "progression/SaveParam.h"
 #include "progression/StageInfo.h"
 #include "runtime/audio/Audio.h"
@@ -87,14 +88,8 @@ bool GameScene::init(int stageNumber) {
   // 5, 6.
   SyoSys::SetPlayer(0, 0);
   SyoSys::SetPlayer(1, battleType > 2 ? 1 : 0);
-  if (battleType > 2) {
-    // The search reads the level of entry 1 whichever side it plays.
-    auto cached = save->m_mapInt.find("com_level");
-    const int level = cached != save->m_mapInt.end()
-                          ? cached->second
-                          : rt::UserDefaults::getInstance()->getInteger("com_level", 2);
-    SyoSys::SetCpuLevel(1, level < 0 ? 0 : level > 4 ? 4 : level);
-  }
+  // The search reads the level of entry 1 whichever side it plays.
+  if (battleType > 2) SyoSys::SetCpuLevel(1, StoredComLevel());
   SyoSys::SetOddNumberTurn(0);
   g_nTurnCount = 0;
   g_nCurrentTesu = 0;
@@ -201,9 +196,17 @@ void GameScene::endGame(int mainState, int who) {
   winner = who;
 }
 
+const char* GameScene::winnerText() const {
+  if (winner == kNoWinner) return "";
+  // Against the computer the person is the lower side and reads the result as theirs.
+  if (g_nPlayer[0] == 0 && g_nPlayer[1] != 0)
+    return winner == kLowerWins ? "あなたの勝ち" : "コンピュータの勝ち";
+  return winner == kLowerWins ? "下手の勝ち" : "上手の勝ち";
+}
+
 void GameScene::showWinner() {
   if (winner == kNoWinner) return;
-  winnerLabel->setString(winner == kLowerWins ? "下手の勝ち" : "上手の勝ち");
+  winnerLabel->setString(winnerText());
   winnerLabel->setVisible(true);
 }
 

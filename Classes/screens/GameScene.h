@@ -65,6 +65,8 @@ class GameScene : public BaseScene {
   // Recorded at every ending, so the banner can say who won.
   int winner = kNoWinner;
   rt::Label* winnerLabel = nullptr;
+  // The banner's words for `winner`: who won as the players see it.
+  const char* winnerText() const;
   rt::Label* thinkingLabel = nullptr;
   // The longest computer move of this scene, in seconds (for notes and tests).
   double longestThink = 0;

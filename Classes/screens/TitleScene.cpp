@@ -1,6 +1,7 @@
 #include "screens/TitleScene.h"
 
 #include "base/Log.h"
+#include "progression/ComLevel.h"
 #include "progression/SaveParam.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/core/Director.h"
@@ -12,12 +13,18 @@
 #include "screens/OptionScene.h"
 #include "screens/Screens.h"
 #include "ui/Text.h"
+#include "ui/UIDialog.h"
 #include "ui/UIEdit.h"
 
 namespace {
 constexpr const char* kTitleMusic = "sound/syougi_title.mp3";
 constexpr const char* kSelectSound = "sound/btn_select.mp3";
 constexpr float kFade = 0.5f;
+constexpr const char* kDialogImage = "ui/dialog.png";
+constexpr const char* kButtonImage = "ui/button_green.png";
+// The choice made last time stands out in gold.
+constexpr const char* kChosenButtonImage = "ui/button_gold.png";
+const char* const kLevelTitles[] = {"レベル0", "レベル1", "レベル2", "レベル3", "レベル4"};
 }  // namespace
 
 TitleScene* TitleScene::create() { return rt::createAutoreleased<TitleScene>(); }
@@ -59,15 +66,17 @@ bool TitleScene::init() {
     addChild(m_pTitle);
   }
 
-  // 5. Each picture serves for both states.
+  // 5. Each picture serves for both states. The two games against the computer ask its
+  // level first; the last item leads to the stage track.
   struct Item {
     const char* image;
     void (TitleScene::*action)(rt::Ref*);
   } const items[] = {
       {"title_btn2.png", &TitleScene::menuAction_battle1},
       {"title_btn1.png", &TitleScene::menuAction_battle2},
-      {"title_btn3_temp.png", &TitleScene::menuAction_battle3},
-      {"title_btn4_temp.png", &TitleScene::menuAction_battle4},
+      {"title_btn3.png", &TitleScene::menuAction_battle3},
+      {"title_btn4.png", &TitleScene::menuAction_battle4},
+      {"title_btn5.png", &TitleScene::menuAction_track},
   };
   std::vector<rt::MenuItem*> menuItems;
   for (const Item& item : items) {
@@ -80,14 +89,14 @@ bool TitleScene::init() {
   m_pMenu = rt::Menu::create(menuItems);
   if (!m_pMenu) return false;
   m_pMenu->alignItemsVertically();
-  m_pMenu->setPosition(320, 468);
+  m_pMenu->setPosition(kMenuX, kMenuY);
   addChild(m_pMenu);
 
-  // 6.
-  rt::Label* notice = rt::Label::createWithTTF("COM対局は現在製作中です...", Text::kFont, 18);
+  // 6. What the items lead to, in one line below them.
+  rt::Label* notice = rt::Label::createWithTTF(kNotice, Text::kFont, 18);
   if (notice) {
     notice->setTextColor(rt::Color4B(255, 255, 255, 255));
-    notice->setPosition(320, 288);
+    notice->setPosition(kMenuX, kNoticeY);
     addChild(notice, 1);
     // Every text of the game carries its dark outline, this small one too.
     if (rt::RenderTexture* outline = Text::createStroke(notice, 2, rt::Color3B::BLACK, 255))
@@ -114,8 +123,60 @@ void TitleScene::menuAction_battle2(rt::Ref*) {
   menuAction_battle();
 }
 
-void TitleScene::menuAction_battle3(rt::Ref*) {}
-void TitleScene::menuAction_battle4(rt::Ref*) {}
+void TitleScene::menuAction_battle3(rt::Ref*) {
+  SaveParam* save = SaveParam::getInstance();
+  save->load("battle_type");
+  save->set("battle_type", 3);
+  save->save();
+  openLevelDialog();
+}
+
+void TitleScene::menuAction_battle4(rt::Ref*) {
+  SaveParam* save = SaveParam::getInstance();
+  save->load("battle_type");
+  save->set("battle_type", 4);
+  save->save();
+  openLevelDialog();
+}
+
+void TitleScene::menuAction_track(rt::Ref*) { menuAction_start(); }
+
+void TitleScene::openLevelDialog() {
+  if (m_pLevelDialog != nullptr) return;  // a second tap while it opens
+  UIDialog* dialog = UIDialog::create(kDialogImage, rt::Rect(10, 10, 44, 44));
+  if (dialog == nullptr) {
+    menuAction_battle();  // no dialog to ask with: the remembered level plays
+    return;
+  }
+  rt::Audio::getInstance()->playEffect(kSelectSound);
+  const int remembered = StoredComLevel();
+  const rt::Rect insets(10, 10, 44, 44);
+  dialog->createMessage("コンピュータの強さを\n選んでください", 30);
+  for (int level = kComLevelMin; level <= kComLevelMax; ++level)
+    dialog->createButton(kLevelTitles[level], 30,
+                         level == remembered ? kChosenButtonImage : kButtonImage, insets);
+  dialog->resize(DialogLayout::kColumn);
+  dialog->open(true);
+  addChild(dialog, 20);
+  m_pLevelDialog = dialog;
+  m_nChosenLevel = -1;
+}
+
+void TitleScene::onUpdate(float dt) {
+  BaseScene::onUpdate(dt);
+  if (m_pLevelDialog == nullptr) return;
+  if (m_nChosenLevel < 0) {
+    if (m_pLevelDialog->m_nResult < 0) return;
+    m_nChosenLevel = m_pLevelDialog->m_nResult;
+    StoreComLevel(m_nChosenLevel);
+    m_pLevelDialog->close(true);
+    return;
+  }
+  if (m_pLevelDialog->m_nAnim != UIFrame::kClosed) return;
+  m_pLevelDialog->removeFromParent();
+  m_pLevelDialog = nullptr;
+  menuAction_battle();
+}
 
 void TitleScene::menuAction_battle() {
   rt::Audio::getInstance()->playEffect(kSelectSound);

@@ -7,12 +7,18 @@
 #include "progression/SaveParam.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/core/Director.h"
+#include "runtime/render/Label.h"
+#include "runtime/render/Texture.h"
 #include "runtime/widgets/Menu.h"
 #include "runtime/widgets/MenuItem.h"
 #include "screens/TitleScene.h"
 #include "support/AppFixture.h"
+#include "engine/game/SyoSys.h"
+#include "engine/search/SyoThink.h"
 #include "screens/GameScene.h"
+#include "screens/Screens.h"
 #include "support/MatchCounter.h"
+#include "ui/UIDialog.h"
 
 namespace {
 
@@ -32,6 +38,13 @@ class TitleSceneTest : public AppTest {
   void tap(rt::Vec2 at) {
     director().getTouchDispatcher().touchBegan(1, at);
     director().getTouchDispatcher().touchEnded(1, at);
+  }
+  static bool isGold(UIBtn* button) {
+    rt::Texture* texture = button->getBackground()->getTexture();
+    const std::string gold = "button_gold.png";
+    return texture != nullptr && texture->getPath().size() >= gold.size() &&
+           texture->getPath().compare(texture->getPath().size() - gold.size(), gold.size(), gold) ==
+               0;
   }
   MatchCounter matches_;
 };
@@ -64,13 +77,13 @@ TEST_F(TitleSceneTest, TheTwoPersonItemsStoreTheirBattleTypeAndStartAFreeMatch) 
     int item;
     int battleType;  // what "battle_type" holds afterwards (it starts at 7)
     int matches;
-  } cases[] = {{0, 1, 1}, {1, 2, 1}, {2, 7, 0}, {3, 7, 0}};
+  } cases[] = {{0, 1, 1}, {1, 2, 1}};
   for (const Case& c : cases) {
     SaveParam::getInstance()->set("battle_type", 7);
     SaveParam::getInstance()->save();
     MatchCounter::made = 0;
     TitleScene* title = launch();
-    ASSERT_EQ(title->m_pMenu->getChildrenCount(), 4u);
+    ASSERT_EQ(title->m_pMenu->getChildrenCount(), 5u);
     tap(centreOf(title->m_pMenu->getChildren()[c.item]));
     EXPECT_EQ(stored("battle_type"), c.battleType) << "item " << c.item;
     frames(40);  // the 0.5 s fade
@@ -83,6 +96,70 @@ TEST_F(TitleSceneTest, TheTwoPersonItemsStoreTheirBattleTypeAndStartAFreeMatch) 
     }
     director().end();
   }
+}
+
+// Items 3 and 4 store their battle type and ask the level; the game then starts with the
+// computer on the upper side at the level chosen, and the next title remembers the choice.
+TEST_F(TitleSceneTest, TheComputerItemsAskTheLevelAndStartAGameAgainstIt) {
+  int expectedPreselect = 2;  // nothing chosen yet
+  for (int item : {2, 3}) {
+    for (int level = 0; level <= 4; ++level) {
+      restartStore();
+      MatchCounter::made = 0;
+      TitleScene* title = launch();
+      tap(centreOf(title->m_pMenu->getChildren()[item]));
+      EXPECT_EQ(stored("battle_type"), item + 1);
+      UIDialog* dialog = title->m_pLevelDialog;
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(dialog->m_buttons.m_nNum, 5);
+      for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(dialog->m_buttons[i]->m_pTitle->getString(), "レベル" + std::to_string(i));
+        // The remembered level is the one picked out in gold.
+        EXPECT_EQ(isGold(dialog->m_buttons[i]), i == expectedPreselect)
+            << "item " << item << " level " << level << " button " << i;
+      }
+      frames(20);  // the dialog opens
+      // A tap on the menu behind the dialog does nothing.
+      tap(centreOf(title->m_pMenu->getChildren()[0]));
+      EXPECT_EQ(stored("battle_type"), item + 1);
+      tap(centreOf(dialog->m_buttons[level]));
+      frames(2);
+      EXPECT_EQ(stored("com_level"), level);
+      EXPECT_EQ(MatchCounter::made, 0) << "the game waits for the dialog to close";
+      frames(60);
+      ASSERT_EQ(MatchCounter::made, 1) << "item " << item << " level " << level;
+      EXPECT_EQ(MatchCounter::lastStage, -1);
+      GameScene* game = dynamic_cast<GameScene*>(director().getRunningScene());
+      ASSERT_NE(game, nullptr);
+      EXPECT_EQ(game->freeMode, 1);
+      EXPECT_EQ(g_nPlayer[0], 0);
+      EXPECT_EQ(g_nPlayer[1], 1) << "the computer plays the upper side";
+      EXPECT_EQ(SyoSys::s_pInst->think->cpuLevel[1], level);
+      director().end();
+      expectedPreselect = level;
+    }
+  }
+}
+
+// The fifth item opens the stage track.
+TEST_F(TitleSceneTest, TheFifthItemLeadsToTheMap) {
+  static int maps = 0;
+  maps = 0;
+  BaseScene* (*real)() = Screens::createMap;
+  Screens::createMap = []() -> BaseScene* {
+    ++maps;
+    BaseScene* scene = new BaseScene();
+    scene->init(&BaseScene::onUpdate);
+    scene->autorelease();
+    return scene;
+  };
+  TitleScene* title = launch();
+  tap(centreOf(title->m_pMenu->getChildren()[4]));
+  frames(40);
+  EXPECT_EQ(maps, 1);
+  EXPECT_EQ(MatchCounter::made, 0);
+  EXPECT_NE(director().getRunningScene(), title);
+  Screens::createMap = real;
 }
 
 TEST_F(TitleSceneTest, TheSendFlagIsSavedOnce) {

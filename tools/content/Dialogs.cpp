@@ -21,11 +21,19 @@ bool greenButton(const std::string& outDir, const std::string& name) {
     paintPlate(c, 1, 1, 62, 62, 9, rgb(110, 200, 90), rgb(30, 120, 40), rgb(14, 70, 20));
     return save(c, outDir, name);
 }
+
+// The choice a dialog remembers from last time: the green button's shape in gold.
+bool goldButton(const std::string& outDir, const std::string& name) {
+    Canvas c(64, 64);
+    paintPlate(c, 1, 1, 62, 62, 9, rgb(250, 214, 100), rgb(186, 124, 20), rgb(96, 58, 6));
+    return save(c, outDir, name);
+}
 }  // namespace
 
 bool makeDialogs(Fonts& fonts, const std::string& outDir) {
     if (!frame(outDir, "ui/dialog.png") || !frame(outDir, "dialog.png")) return false;
     if (!greenButton(outDir, "ui/button_green.png") || !greenButton(outDir, "button_green.png")) return false;
+    if (!goldButton(outDir, "ui/button_gold.png")) return false;
 
     // The name is typed in white: a dark well with a light rim, sunk into the dialog.
     Canvas edit(64, 64);

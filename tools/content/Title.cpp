@@ -1,5 +1,5 @@
-// The title screen: a full-screen picture and the four mode buttons of its vertical menu
-// (centred at design y 468, with the "in preparation" notice below at y 288); and the game's
+// The title screen: a full-screen picture and the five mode buttons of its vertical menu
+// (centred at design y 508, with the line explaining them below at y 276); and the game's
 // icon "syougi.png", which the window and the desktop entry show.
 #include <cmath>
 #include <vector>
@@ -80,12 +80,15 @@ bool makeTitle(Fonts& fonts, const std::string& outDir) {
     if (!paintLabel(c, fonts, "石を置くか、駒で攻めるか", 32, 320, 380, rgb(255, 255, 255), 2)) return false;
     if (!save(c, outDir, "title.png")) return false;
 
-    // The first item starts battle type 1 (the upper side has the stones), the second type 2.
+    // The first item starts battle type 1 (the upper side has the stones), the second type 2;
+    // the third and fourth the same games with the computer on the upper side, the fifth the
+    // stage track.
     return makeIcon(fonts, outDir) &&
            modeButton(fonts, outDir, "title_btn2.png", "二人対局　上手が碁石", true) &&
            modeButton(fonts, outDir, "title_btn1.png", "二人対局　下手が碁石", true) &&
-           modeButton(fonts, outDir, "title_btn3_temp.png", "COM対局　上手が碁石", false) &&
-           modeButton(fonts, outDir, "title_btn4_temp.png", "COM対局　下手が碁石", false);
+           modeButton(fonts, outDir, "title_btn3.png", "COM対局　COMが碁石", true) &&
+           modeButton(fonts, outDir, "title_btn4.png", "COM対局　あなたが碁石", true) &&
+           modeButton(fonts, outDir, "title_btn5.png", "すごろく", true);
 }
 
 }  // namespace content
