@@ -515,7 +515,12 @@ int RecordBuilder::BeginVariation(int number, KIFU_ERROR* error, int line) {
   }
   OPEN_LINE next{nullptr, number, nullptr, {}, {}};
   OPEN_LINE& top = open.back();
-  if (top.start == number && top.siblings) {
+  bool sibling = top.start == number && top.siblings;
+  if (!sibling && static_cast<int>(open.size()) > RECORD_VARIATION_DEPTH_MAX) {
+    return Refuse(error, line,
+                  "variations nested deeper than " + std::to_string(RECORD_VARIATION_DEPTH_MAX));
+  }
+  if (sibling) {
     // Another move in place of the first move of that line.
     next.siblings = top.siblings;
     next.prefix = std::move(top.prefix);
@@ -527,6 +532,12 @@ int RecordBuilder::BeginVariation(int number, KIFU_ERROR* error, int line) {
     next.siblings = k < static_cast<int>(top.branch->moves.size())
                         ? &top.branch->moves[k].variations
                         : &top.branch->endingVariations;
+  }
+  replayed_ += static_cast<long long>(next.prefix.size());
+  if (replayed_ > RECORD_REPLAY_MAX) {
+    return Refuse(error, line,
+                  "too many variations to follow: reaching them takes more than " +
+                      std::to_string(RECORD_REPLAY_MAX) + " moves");
   }
   next.siblings->emplace_back();
   next.branch = &next.siblings->back();

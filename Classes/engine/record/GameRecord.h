@@ -47,6 +47,15 @@ RecordEnding EndingOfKifWord(std::string_view word);
 // The KIF ending word at the start of `s`, longest first; None when there is none.
 RecordEnding EndingAtStart(std::string_view s, size_t* length);
 
+// Variations nested deeper than this are refused: no study goes so deep, and every walk over
+// the tree (writing, counting, freeing) goes down one level at a time.
+constexpr int RECORD_VARIATION_DEPTH_MAX = 1000;
+
+// Each variation is reached by playing the moves before it from the start. A record whose
+// variations together need more moves than this is refused rather than read for minutes:
+// real studies with thousands of variations need a small part of it.
+constexpr long long RECORD_REPLAY_MAX = 4000000;
+
 struct RECORD_HEADER {
   std::string key;  // as KIF names it (開始日時, 先手, 棋戦, 表題 ...); a CSA $ keyword that KIF
                     // has no name for keeps its '$' ($MAX_MOVES)
@@ -208,4 +217,5 @@ class RecordBuilder {
   int foulKing_ = 0;  // the square of the king the foul left in check, 0 when none
   int foulTo_ = 0;
   bool kingTaken_ = false;
+  long long replayed_ = 0;  // moves played to reach variations so far
 };

@@ -281,4 +281,25 @@ TEST(ReadingCases, IllegalMoveInMidGameIsRefusedOnItsLine) {
       << e.reason;
 }
 
+// Each variation holds the branch point of the next, one level deeper each time: a file can
+// nest them as deep as it is long, so the depth is bounded before any walk over the tree.
+TEST(ReadingCases, VariationsNestedTooDeepAreRefused) {
+  static const char* const kSteps[4] = {"４八玉(59)", "４二玉(51)", "５九玉(48)", "５一玉(42)"};
+  auto step = [](int n) { return std::to_string(n) + " " + kSteps[(n - 1) % 4] + "\n"; };
+  auto nested = [&](int depth) {
+    std::string kif = "手合割：平手\n";
+    for (int n = 1; n <= depth + 2; ++n) kif += step(n);
+    for (int n = 1; n <= depth; ++n)
+      kif += "変化：" + std::to_string(n) + "手\n" + step(n) + step(n + 1);
+    return kif;
+  };
+  GAME_RECORD r;
+  KIFU_ERROR e;
+  ASSERT_EQ(ReadKifRecord(nested(RECORD_VARIATION_DEPTH_MAX), &r, &e), 1)
+      << e.line << ": " << e.reason;
+  EXPECT_EQ(CountVariations(r.main), RECORD_VARIATION_DEPTH_MAX);
+  EXPECT_EQ(ReadKifRecord(nested(RECORD_VARIATION_DEPTH_MAX + 1), &r, &e), 0);
+  EXPECT_NE(e.reason.find("nested deeper than"), std::string::npos) << e.reason;
+}
+
 }  // namespace
