@@ -289,7 +289,6 @@ void MapScene::pollStages() {
 
 void MapScene::onUpdate(float dt) {
   BaseScene::onUpdate(dt);
-  (void)dt;
   // While a dialog covers the map the stage buttons are not polled, and whatever was pressed
   // meanwhile is forgotten rather than acted on once the dialog is gone.
   if (m_nState != kIdle) dropStagePresses();

@@ -392,12 +392,10 @@ TEST_F(MapSceneTest, EveryStageCanBeBroughtOnScreenAndTapped) {
     EXPECT_TRUE(screen.containsPoint(low) && screen.containsPoint(high))
         << "stage " << stage << " (" << low.x << "," << low.y << ")-(" << high.x << "," << high.y
         << ")";
+    // Hit where it is drawn and under no menu item: the press reaches the button. (The
+    // flag is lowered again before the map would ask about it; the asking is tested above.)
     tap(centreOf(button));
-    frames(1);
-    EXPECT_EQ(map->m_nState, MapScene::kConfirm) << "stage " << stage;
-    EXPECT_EQ(map->m_nSelect, stage);
-    answer(map, 1);
-    wait(0.5f);
+    EXPECT_TRUE(button->isSelect(true)) << "stage " << stage;
   }
 }
 
