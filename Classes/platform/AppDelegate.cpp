@@ -29,6 +29,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     first = DebugScene::create();
   } else if (start_ == StartScreen::Match) {
     first = GameScene::create(-1);
+  } else if (start_ == StartScreen::Stage) {
+    first = GameScene::create(stage_);
   } else {
     first = TitleScene::create();
   }

@@ -8,9 +8,11 @@
 class AppDelegate : public rt::Application {
  public:
   // Match: straight into a free game of the stored "battle_type" (the front end's --battle-type).
-  enum class StartScreen { Title, Debug, Match };
+  // Stage: straight into a game of one stage of the track (--stage), which returns to the map.
+  enum class StartScreen { Title, Debug, Match, Stage };
 
-  explicit AppDelegate(StartScreen start = StartScreen::Title) : start_(start) {}
+  explicit AppDelegate(StartScreen start = StartScreen::Title, int stage = -1)
+      : start_(start), stage_(stage) {}
 
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
@@ -22,4 +24,5 @@ class AppDelegate : public rt::Application {
 
  private:
   StartScreen start_;
+  int stage_;
 };

@@ -11,9 +11,13 @@
 namespace {
 std::unique_ptr<AppDelegate> s_delegate;
 AppDelegate::StartScreen s_start = AppDelegate::StartScreen::Title;
+int s_startStage = -1;
 }  // namespace
 
-void SetStartScreen(AppDelegate::StartScreen screen) { s_start = screen; }
+void SetStartScreen(AppDelegate::StartScreen screen, int stage) {
+  s_start = screen;
+  s_startStage = stage;
+}
 
 bool nativeInit(int width, int height) {
   rt::Director* director = rt::Director::getInstance();
@@ -28,7 +32,7 @@ bool nativeInit(int width, int height) {
     SDL_GetWindowSize(window, &w, &h);
     if (w != width || h != height) SDL_SetWindowSize(window, width, height);
   }
-  s_delegate = std::make_unique<AppDelegate>(s_start);
+  s_delegate = std::make_unique<AppDelegate>(s_start, s_startStage);
   return s_delegate->applicationDidFinishLaunching();
 }
 

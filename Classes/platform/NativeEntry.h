@@ -4,8 +4,9 @@
 // it had to make a new graphics context; on the desktop the game's main plays that part.
 #include "platform/AppDelegate.h"
 
-// Which screen the next launch shows first (the desktop's --debug shows the debug menu).
-void SetStartScreen(AppDelegate::StartScreen screen);
+// Which screen the next launch shows first (the desktop's --debug shows the debug menu); for
+// StartScreen::Stage, the stage of the track to play.
+void SetStartScreen(AppDelegate::StartScreen screen, int stage = -1);
 
 // The first call sizes the window to the surface, creates the application delegate and
 // launches it (false when the launch failed). A later call finds the game running: the runtime

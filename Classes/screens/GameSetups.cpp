@@ -45,7 +45,30 @@ int GameSetup(int entry, int setup[SETUP_SIZE]) {
     case 16: Remove(setup, {0x98, 0x92, 0xA1, 0xA9, 0xA2, 0xA8}); break;
     case 17: Remove(setup, {0x98, 0x92, 0xA1, 0xA9, 0xA2, 0xA8, 0xA7}); break;
     case 18: Remove(setup, {0x98, 0x92, 0xA1, 0xA9, 0xA2, 0xA8, 0xA7, 0xA3}); break;
+    case GAME_SETUP_LANCE_LOWER: Remove(setup, {0xA9}); break;
+    case GAME_SETUP_NINE_LOWER:
+      Remove(setup, {0x98, 0x92, 0xA1, 0xA9, 0xA2, 0xA8, 0xA7, 0xA3, 0xA6});
+      break;
+    case GAME_SETUP_EVEN: break;
     default: return 0;
   }
   return 1;
+}
+
+int InitTypeSetupEntry(int initType) {
+  if (initType < 0 || initType >= INIT_TYPE_COUNT) return -1;
+  if (initType < INIT_TYPE_EVEN) return initType;
+  switch (initType) {
+    case INIT_TYPE_EVEN: return GAME_SETUP_EVEN;
+    case 10: return GAME_SETUP_LANCE_LOWER;
+    // Entry 17 takes seven pieces and entry 18 eight: the eight-piece handicap is entry 18.
+    case 17: return 18;
+    case 18: return GAME_SETUP_NINE_LOWER;
+    default: return initType;  // 11-16: the table's own lower handicaps
+  }
+}
+
+int InitTypeFirstPlayer(int initType) {
+  if (initType < 0 || initType >= INIT_TYPE_COUNT) return -1;
+  return initType < INIT_TYPE_EVEN ? 1 : 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/JavaCalls.h"
 #include "platform/NativeEntry.h"
 #include "progression/SaveParam.h"
+#include "progression/StageInfo.h"
 #include "runtime/core/Director.h"
 #include "runtime/files/FileUtils.h"
 #include "runtime/java/DesktopJavaSide.h"
@@ -34,6 +35,7 @@ struct Options {
   std::string dataDir;        // empty: the user's data directory
   int battleType = 0;         // 1-4: start a free game of that type at once
   int level = -1;             // 0-4: the computer's level in it
+  int stage = -1;             // 0-20: start a game of this stage of the track at once
   bool help = false;
 };
 
@@ -41,7 +43,8 @@ void usage(FILE* out) {
   std::fprintf(
       out,
       "usage: syougi [--frames N] [--screenshot FILE.png] [--window WxH] [--fullscreen] [--stats]\n"
-      "              [--data-dir DIR] [--debug] [--battle-type N [--level L]] [--help]\n"
+      "              [--data-dir DIR] [--debug] [--battle-type N [--level L] | --stage N]\n"
+      "              [--help]\n"
       "  --frames N          run N frames of 1/60 s and quit\n"
       "  --screenshot FILE   after the frames, write the last frame as PNG\n"
       "  --window WxH        open the window at this size (the design is letterboxed)\n"
@@ -52,7 +55,9 @@ void usage(FILE* out) {
       "  --battle-type N     start a free game at once: 1 and 2 two people (the upper or the\n"
       "                      lower side has the stones), 3 and 4 the same with the computer\n"
       "                      on the upper side\n"
-      "  --level L           the computer's level 0-4 (default: the one stored, else 2)\n");
+      "  --level L           the computer's level 0-4 (default: the one stored, else 2)\n"
+      "  --stage N           start a game of stage N of the track at once (0 practice, 1 10th\n"
+      "                      kyu ... 20 Meijin), against the computer; it returns to the map\n");
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -86,8 +91,13 @@ bool parse(int argc, char** argv, Options& options) {
       char* end = nullptr;
       long n = std::strtol(argv[++i], &end, 10);
       const bool battle = arg == "--battle-type";
-      if (!end || *end || n < (battle ? 1 : 0) || n > 4) return false;
+      if (!end || *end || end == argv[i] || n < (battle ? 1 : 0) || n > 4) return false;
       (battle ? options.battleType : options.level) = static_cast<int>(n);
+    } else if (arg == "--stage" && i + 1 < argc) {
+      char* end = nullptr;
+      long n = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || end == argv[i] || n < 0 || n >= StageInfo::getStageNum()) return false;
+      options.stage = static_cast<int>(n);
     } else if (arg == "--data-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
       options.dataDir = argv[++i];
     } else {
@@ -95,6 +105,7 @@ bool parse(int argc, char** argv, Options& options) {
     }
   }
   if (options.level >= 0 && options.battleType == 0) return false;  // a level needs a game
+  if (options.stage >= 0 && (options.battleType > 0 || options.debug)) return false;  // one start
   if (!options.screenshot.empty() && options.frames < 0) options.frames = 1;
   return true;
 }
@@ -191,7 +202,8 @@ int main(int argc, char** argv) {
     save->save();
     start = AppDelegate::StartScreen::Match;
   }
-  SetStartScreen(start);
+  if (options.stage >= 0) start = AppDelegate::StartScreen::Stage;
+  SetStartScreen(start, options.stage);
   int code = 0;
   if (!nativeInit(width, height)) {
     code = 1;

@@ -43,3 +43,13 @@ TEST(StageInfoTest, ANumberThatIsNoStageReadsStageZero) {
     EXPECT_EQ(StageInfo::getStageInfo(stage), "[条件]\n平手");
   }
 }
+
+// The computer's strength rises with the grade: one step every five stages from 10th kyu.
+TEST(StageInfoTest, TheComputerLevelRisesUpTheTrack) {
+  struct Band {
+    int first, last, level;
+  } const bands[] = {{0, 0, 0}, {1, 4, 1}, {5, 9, 2}, {10, 14, 3}, {15, 20, 4}};
+  for (const Band& band : bands)
+    for (int stage = band.first; stage <= band.last; ++stage)
+      EXPECT_EQ(StageInfo::getCPULevel(stage), band.level) << "stage " << stage;
+}

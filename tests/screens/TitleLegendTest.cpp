@@ -5,6 +5,8 @@
 
 #include "Layer/LegendListLayer.h"
 #include "runtime/widgets/Menu.h"
+#include "runtime/widgets/MenuItem.h"
+#include "screens/DebugScene.h"
 #include "screens/GameScene.h"
 #include "screens/TitleScene.h"
 #include "support/AppFixture.h"
@@ -60,6 +62,26 @@ TEST_F(TitleLegendTest, TheListTakesTheMenusPlaceUntilItsCloseButton) {
   tap(firstItem);
   EXPECT_EQ(MatchCounter::made, 1);
   EXPECT_EQ(MatchCounter::lastStage, -1);
+}
+
+TEST_F(TitleLegendTest, TheDebugMenuOpensTheTitleWithTheListShown) {
+  director().runWithScene(DebugScene::create());
+  frames(1);
+  rt::Menu* menu = nullptr;
+  for (rt::Node* layer : director().getRunningScene()->getChildren())
+    for (rt::Node* child : layer->getChildren())
+      if (auto* m = dynamic_cast<rt::Menu*>(child)) menu = m;
+  ASSERT_NE(menu, nullptr);
+  auto* entry = dynamic_cast<rt::MenuItemLabel*>(menu->getChildren()[1]);
+  ASSERT_NE(entry, nullptr);
+  tap(centreOf(entry));
+  frames(1);
+  auto* title = dynamic_cast<TitleScene*>(director().getRunningScene());
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(title->m_pLegend, nullptr);
+  EXPECT_TRUE(title->m_pLegend->isShown());
+  EXPECT_GT(title->m_pLegend->recordCount(), 0);
+  EXPECT_FALSE(title->m_pMenu->isVisible());
 }
 
 }  // namespace
