@@ -118,8 +118,7 @@ void BM_MateSolveVerified(benchmark::State& state) {
   RunProblems(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
 }
 
-// Raw speed of the proof-number search on one long solve: the hardest shared mate in 9
-// with no budget, and a no-mate position that spends a fixed budget.
+// Raw speed of the proof-number search on single solves, the table emptied before each.
 void BM_ProofNumberNodesPerSecond(benchmark::State& state, const char* sfen, int64_t budget) {
   Board b;
   int player = 0;
@@ -159,6 +158,10 @@ BENCHMARK(BM_MateSolveVerified)
 BENCHMARK_CAPTURE(BM_ProofNumberNodesPerSecond, mate9,
                   "ln7/1k2s4/1pp6/p8/9/3L5/9/9/9 b RBGNrb3g3s2n2l15p 1", -1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProofNumberNodesPerSecond, nomate_budget,
-                  "k8/9/9/1+R7/9/9/9/9/P8 b LPr2b4g4s4n3l16p 1", 200000)
+BENCHMARK_CAPTURE(BM_ProofNumberNodesPerSecond, nomate_within_3,
+                  "k8/9/9/1+R7/9/9/9/9/P8 b LPr2b4g4s4n3l16p 1", -1)
+    ->Unit(benchmark::kMillisecond);
+// A king in the open against a full hand: no mate; refuted through cuts in some 25000 nodes.
+BENCHMARK_CAPTURE(BM_ProofNumberNodesPerSecond, open_king_budget,
+                  "4k4/9/9/9/9/9/9/9/4K4 b RBGSNLP 1", 300000)
     ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // and checked by replay.
 
 #include "MateFixture.h"
+#include "engine/record/KifuGame.h"
 
 namespace {
 
@@ -192,6 +193,38 @@ TEST_F(MateFixture, SharedProblemsAreProvedAndTheirLinesReplay) {
       const auto line = UsiLine(r.line);
       EXPECT_EQ(CheckMatingLine(board.get(), attacker, line, line.size() <= 5 ? 3 : 1), "");
     }
+  }
+}
+
+// The last plies of the shared mate in 117: every position with the attacker to move and at
+// most 17 plies left is solved with a line of that length; from 19 plies the depth limit of
+// the search (attacker nodes 18 deep count as refuted) leaves it undecided.
+TEST_F(MateFixture, TheEndOfTheLongMateIsSolvedUpToTheDepthLimit) {
+  const std::string path = std::string(SYOUGI_SHARED_DATA) + "/records/kemuri-long-mate.kif";
+  KIFU_GAME game;
+  KIFU_ERROR error;
+  if (!ReadRecordGameFile(path.c_str(), &game, &error)) GTEST_SKIP() << "no shared records";
+  ASSERT_EQ(SetupKifuBoard(game, board.get()), 1);
+  const int total = static_cast<int>(game.moves.size());
+  ASSERT_EQ(total, 117);
+  int player = game.firstPlayer;
+  for (int k = 0; k < total; ++k) {
+    const int left = total - k;
+    if (left % 2 == 1 && left <= 19) {
+      SCOPED_TRACE(left);
+      board->KikiCreate();
+      hash->HashEntryMake();
+      const MATE_RESULT r = SolveMate(board.get(), player, MATE_OPTIONS{});
+      if (left <= 17) {
+        ASSERT_EQ(r.verdict, MATE_FOUND);
+        EXPECT_EQ(static_cast<int>(r.line.size()), left);
+        EXPECT_EQ(CheckMatingLine(board.get(), player, UsiLine(r.line), 1), "");
+      } else {
+        EXPECT_EQ(r.verdict, MATE_UNKNOWN);
+      }
+    }
+    PlayKifuMove(board.get(), game.moves[k]);
+    player = !player;
   }
 }
 
