@@ -289,7 +289,6 @@ void MapScene::pollStages() {
 
 void MapScene::onUpdate(float dt) {
   BaseScene::onUpdate(dt);
-  (void)dt;
   // While a dialog covers the map the stage buttons are not polled, and whatever was pressed
   // meanwhile is forgotten rather than acted on once the dialog is gone.
   if (m_nState != kIdle) dropStagePresses();
@@ -311,6 +310,7 @@ void MapScene::onUpdate(float dt) {
       if (m_pDialog->m_nResult == -1) break;
       if (m_pDialog->m_nResult == 0) {
         // "はい": the point is spent before the match begins.
+        m_spent = {store().get("life"), store().get64("recover_time")};
         m_pLife->dec(true);
         rt::Audio::getInstance()->playEffect(kSelectSound);
         closeDialog(kStarting);
@@ -324,8 +324,18 @@ void MapScene::onUpdate(float dt) {
       if (m_pDialog->m_nAnim != UIFrame::kClosed) break;
       m_nState = kLeaving;
       removeDialog();
-      if (BaseScene* match = Screens::createMatch ? Screens::createMatch(m_nSelect) : nullptr)
+      if (BaseScene* match = Screens::createMatch ? Screens::createMatch(m_nSelect) : nullptr) {
         rt::Director::getInstance()->replaceScene(match, kFade);
+      } else {
+        // No match to go to (its content could not be loaded): the map would wait for a scene
+        // change that never comes, with the point gone. The point comes back instead.
+        LogLine("map: the match for stage %d could not be made", m_nSelect);
+        store().set("life", m_spent.life);
+        store().set64("recover_time", m_spent.recoverTime);
+        store().save();
+        m_pLife->_update_disp(m_spent.life);
+        m_nState = kIdle;
+      }
       break;
     case kClosing:
       if (m_pDialog && m_pDialog->m_nAnim != UIFrame::kClosed) break;

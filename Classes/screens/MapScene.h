@@ -5,6 +5,7 @@
 // stage was won, asks before each game with the stage's conditions, spends the stamina point
 // and hands the stage to the match. A state machine stepped once per frame polls its dialogs
 // and buttons.
+#include <cstdint>
 #include <string>
 
 #include "base/AArray.h"
@@ -90,5 +91,11 @@ class MapScene : public BaseScene, public CallbackDelegate {
   // the first one handled, must not fire later by themselves.
   void dropStagePresses();
   void closeDialog(int nextState);
+
+  // The gauge as it was before "はい", given back when the match cannot be made.
+  struct Spent {
+    int life = 0;
+    int64_t recoverTime = 0;
+  } m_spent;
   void removeDialog();
 };

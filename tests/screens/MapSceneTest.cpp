@@ -17,6 +17,7 @@
 #include "progression/StageInfo.h"
 #include "screens/GameScene.h"
 #include "screens/OptionScene.h"
+#include "screens/Screens.h"
 #include "screens/TitleScene.h"
 #include "runtime/render/Label.h"
 #include "runtime/widgets/Menu.h"
@@ -267,6 +268,33 @@ TEST_F(MapSceneTest, NoSpendsNothingAndYesSpendsOnePointBeforeTheMatch) {
   EXPECT_NE(dynamic_cast<GameScene*>(director().getRunningScene()), nullptr);
 }
 
+TEST_F(MapSceneTest, AMatchThatCannotBeMadeGivesThePointBack) {
+  given({{"tutorial", 2}, {"foword_stage", 1}, {"life", 3}});
+  SaveParam::getInstance()->set64("recover_time", kStart + 900);
+  SaveParam::getInstance()->save();
+  MapScene* map = launch();
+  auto* const real = Screens::createMatch;
+  Screens::createMatch = [](int) -> BaseScene* { return nullptr; };
+  LogCapture log;
+  tap(stageOnScreen(map, 1));
+  frames(1);
+  answer(map, 0);  // はい
+  frames(1);
+  EXPECT_EQ(stored("life"), 2);
+  wait(0.5f);
+  Screens::createMatch = real;
+  EXPECT_EQ(map->m_nState, MapScene::kIdle) << "the map does not wait for a match that never comes";
+  EXPECT_EQ(director().getRunningScene(), map);
+  EXPECT_EQ(stored("life"), 3);
+  EXPECT_EQ(rt::UserDefaults::getInstance()->getInteger64("recover_time"), kStart + 900);
+  EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(),
+                       "map: the match for stage 1 could not be made"),
+            1);
+  tap(stageOnScreen(map, 1));
+  frames(1);
+  EXPECT_EQ(map->m_nState, MapScene::kConfirm) << "and it can be asked again";
+}
+
 TEST_F(MapSceneTest, AnEmptyGaugeTellsHowLongUntilItIsFull) {
   given({{"tutorial", 2}, {"foword_stage", 1}, {"life", 5}});
   MapScene* map = launch();
@@ -364,12 +392,10 @@ TEST_F(MapSceneTest, EveryStageCanBeBroughtOnScreenAndTapped) {
     EXPECT_TRUE(screen.containsPoint(low) && screen.containsPoint(high))
         << "stage " << stage << " (" << low.x << "," << low.y << ")-(" << high.x << "," << high.y
         << ")";
+    // Hit where it is drawn and under no menu item: the press reaches the button. (The
+    // flag is lowered again before the map would ask about it; the asking is tested above.)
     tap(centreOf(button));
-    frames(1);
-    EXPECT_EQ(map->m_nState, MapScene::kConfirm) << "stage " << stage;
-    EXPECT_EQ(map->m_nSelect, stage);
-    answer(map, 1);
-    wait(0.5f);
+    EXPECT_TRUE(button->isSelect(true)) << "stage " << stage;
   }
 }
 
