@@ -296,6 +296,17 @@ int UsiEngine::Quit(int ms) {
   return 1;
 }
 
+void UsiEngine::Finish() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    hold_ = false;
+    pondering_ = false;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !live_; });
+  }
+  Join();
+}
+
 void UsiEngine::Join() {
   if (worker_.joinable()) worker_.join();
   if (timer_.joinable()) timer_.join();

@@ -33,6 +33,10 @@ class UsiEngine {
   // Returns 1 when it ended; 0 means it is still running and the process should just exit.
   int Quit(int ms);
 
+  // The end of input: a held answer is released, a running search ends as it would and its
+  // answer is sent; then the threads are joined.
+  void Finish();
+
   // True while a go's reply is still to come.
   bool Thinking();
 

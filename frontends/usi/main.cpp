@@ -1,5 +1,6 @@
 // syougi-usi: the engine for shogi GUIs, speaking USI on stdin and stdout. Every reply line is
-// flushed at once; the end of input counts as quit.
+// flushed at once. At the end of input the last go is still answered, so that commands can be
+// piped in from a file.
 
 #include <csignal>
 #include <cstdio>
@@ -20,12 +21,15 @@ int main() {
   });
   std::string line;
   while (std::getline(std::cin, line)) {
-    if (!engine.Handle(line)) break;
+    if (engine.Handle(line)) continue;
+    // quit: a search that does not stop within a second is left to the end of the process.
+    if (!engine.Quit(1000)) {
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
+    return 0;
   }
-  // A search that does not stop within a second is left to the end of the process.
-  if (!engine.Quit(1000)) {
-    std::fflush(stdout);
-    std::_Exit(0);
-  }
+  // The input ended without quit (commands piped in): the last go still gets its answer.
+  engine.Finish();
   return 0;
 }

@@ -258,6 +258,19 @@ TEST_F(UsiProtocol, GameOverStopsWithoutAnAnswer) {
   EXPECT_TRUE(LegalIn("position startpos moves 7g7f", MoveOf(Answer("go byoyomi 1000"))));
 }
 
+// Commands piped in from a file: the input ends right behind go, and the answer still comes,
+// a held one included.
+TEST_F(UsiProtocol, EndOfInputStillAnswersTheLastGo) {
+  usi->Send("position startpos moves 7g7f");
+  usi->Send("go infinite");
+  usi->CloseInput();
+  bool found = false;
+  std::vector<std::string> lines = usi->Until("bestmove", kReply, &found);
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(LegalIn("position startpos moves 7g7f", MoveOf(lines.back()))) << lines.back();
+  EXPECT_EQ(usi->Wait(5000), 0);
+}
+
 TEST_F(UsiProtocol, QuitWhileThinkingEndsAtOnce) {
   usi->Send("position startpos");
   usi->Send("go infinite");

@@ -25,8 +25,20 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 SDL_AUDIODRIVER=dummy "$build/syougi" --data-dir "$work" --battle-type 1 --window 640x1136 \
   2>"$work/log" &
 game=$!
+
+# Waits up to 30 s for a line of the game's log: the sanitizer build starts slowly.
+await() {
+  for _ in $(seq 300); do
+    grep -q -- "$1" "$work/log" && return 0
+    sleep 0.1
+  done
+  echo "never saw: $1"
+  cat "$work/log"
+  exit 1
+}
+
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   window=$(xdotool search --pid "$game" 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
   sleep 0.1
@@ -38,17 +50,17 @@ click() {
   xdotool mousemove --window "$window" "$1" "$((1136 - $2))" click 1
   sleep 0.3
 }
-sleep 3  # the start banner
-click 485 1012   # the upper stone supply
-click 320 692    # 5四
-sleep 1
-click 452 467    # the lower pawn on 3七
-click 452 542    # to 3六
-sleep 1
+await "completedAnimationSequenceNamed(Start)"
+sleep 0.5
+click 485 1012  # the upper stone supply
+click 320 692   # 5四
+await "-0054TO"
+sleep 0.5
+click 452 467   # the lower pawn on 3七
+click 452 542   # to 3六
+await "+3736FU"
 
 kill "$game"
 wait "$game" 2>/dev/null || true
 game=""
-grep -q -- "-0054TO" "$work/log" || { echo "the stone was not placed"; cat "$work/log"; exit 1; }
-grep -q -- "+3736FU" "$work/log" || { echo "the pawn did not move"; cat "$work/log"; exit 1; }
 echo "clicked through a stone placement and a pawn move"
