@@ -147,6 +147,16 @@ int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
     return 0;
   };
 
+  // Whether sq lies on one of the king's eight lines with nothing between them.
+  auto Uncovers = [&](int sq, int king) {
+    const int dc = (sq & 0x0F) - (king & 0x0F), dr = (sq >> 4) - (king >> 4);
+    if (!(dc == 0 || dr == 0 || dc == dr || dc == -dr)) return false;
+    const int dir = GetAddDir(king, sq);
+    for (int t = king + dir; t != sq; t += dir)
+      if (ban[t] != 0) return false;
+    return true;
+  };
+
   bool handDone[64] = {};
   for (int i = 3; i <= 40 && n < TUME_MOVE_MAX; ++i) {
     const int pos = komaPos[i];
@@ -154,9 +164,15 @@ int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
     const int code = komaType[i] & 0x3F;
     if (((code >> 5) & 1) != A || (code & 0x0F) == ISHI) continue;
     if (Uty_IsBanIn(pos)) {
+      // Only a piece standing between the king and a slider of its own side, with nothing
+      // else between, can uncover a check; any other piece checks from its destination or
+      // not at all.
       bool onLine = false, pinRisk = false;
-      for (int k = 0; k < kikiNum[A][pos] && !onLine; ++k)
-        onLine = compute_value2(kikiType[A][pos][k]);
+      if (Uncovers(pos, K))
+        for (int k = 0; k < kikiNum[A][pos] && !onLine; ++k)
+          onLine = compute_value2(kikiType[A][pos][k]) &&
+                   GetAddDir(K, kikiPos[A][pos][k]) == GetAddDir(K, pos) &&
+                   tume::Reaches(*this, kikiType[A][pos][k], kikiPos[A][pos][k], K, pos);
       for (int k = 0; k < kikiNum[D][pos] && !pinRisk; ++k)
         pinRisk = compute_value2(kikiType[D][pos][k]);
       const int count = MoveGenerater(code, pos, dest);
