@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -378,6 +380,63 @@ TEST_F(StageGameTest, WinningMeijinStartsTheNextLapOneLevelStronger) {
   for (const Case& c : nextLap) {
     ASSERT_NE(start(c.stage), nullptr);
     EXPECT_EQ(SyoSys::s_pInst->think->cpuLevel[1], c.level) << "stage " << c.stage;
+    director().end();
+  }
+}
+
+// Screenshots to be looked at: a stage of a piece handicap with its conditions below the
+// lower hand, and the map after that stage was won, the next stage current.
+TEST_F(StageGameTest, Screenshots) {
+  LogCapture quiet;
+  std::filesystem::create_directories(std::filesystem::path(shotPath("x")).parent_path());
+  track(6, 0);
+  GameScene* game = start(6);  // "5級": rook and lance, 30 s a move, 100 moves
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(untilPersonTurn());
+  s_now += 7;
+  frames(20);
+  EXPECT_TRUE(director().saveScreenshot(shotPath("stage_conditions.png")));
+  layOut("4k4/9/4G4/9/9/9/9/9/4K4 b G 1");
+  ASSERT_TRUE(untilPersonTurn());
+  tap(0xD5);
+  tap(0x35);
+  ASSERT_TRUE(untilState(7));
+  for (int i = 0; i < 600 && !s_bSceneFileEnd; ++i) frames(1);
+  EXPECT_TRUE(director().saveScreenshot(shotPath("stage_won.png")));
+  leave();
+  ASSERT_NE(runningMap(), nullptr);
+  frames(60);
+  EXPECT_TRUE(director().saveScreenshot(shotPath("map_after_clear.png")));
+}
+
+// Whole stage games at every computer level, the person playing random legal moves: every
+// computer move is checked, and the longest one is printed. Long at levels 3 and 4: run with
+// scripts/long-tests.sh.
+TEST_F(StageGameTest, DISABLED_WholeStageGamesAtEveryLevel) {
+  LogCapture quiet;
+  // One stage a level: practice (0), 7th kyu (1), 2nd kyu (2), 1st dan (3), Meijin (4).
+  const int stages[] = {0, 4, 9, 11, 20};
+  for (int level = 0; level <= 4; ++level) {
+    track(1, 0);
+    GameScene* game = start(stages[level]);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(SyoSys::s_pInst->think->cpuLevel[1], level);
+    MtState rng;
+    InitMt_r(&rng, 500 + level);
+    computerMoves = 0;
+    int personMovesMade = 0;
+    while (personMovesMade < 150 && untilPersonTurn(20000)) {
+      // The injected clock stands still on the person's turns: no time limit runs out.
+      personMoves(&rng);
+      ++personMovesMade;
+    }
+    for (int i = 0; i < 3000 && (game->state == 2 || game->state == 3 || game->state == 4); ++i) {
+      watchComputer();
+      frames(1);
+    }
+    std::printf("level %d (stage %d): %d computer moves, longest %.3f s, ended in state %d\n",
+                level, stages[level], computerMoves, game->longestThink, game->state);
+    EXPECT_GT(computerMoves, 0);
     director().end();
   }
 }

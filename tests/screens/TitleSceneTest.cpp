@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "progression/SaveParam.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/core/Director.h"
@@ -160,6 +162,17 @@ TEST_F(TitleSceneTest, TheFifthItemLeadsToTheMap) {
   EXPECT_EQ(MatchCounter::made, 0);
   EXPECT_NE(director().getRunningScene(), title);
   Screens::createMap = real;
+}
+
+// Screenshots to be looked at: the title with its five items, and the level dialog.
+TEST_F(TitleSceneTest, Screenshots) {
+  std::filesystem::create_directories(std::filesystem::path(shotPath("x")).parent_path());
+  TitleScene* title = launch();
+  frames(10);
+  EXPECT_TRUE(director().saveScreenshot(shotPath("title_items.png")));
+  tap(centreOf(title->m_pMenu->getChildren()[3]));
+  frames(30);
+  EXPECT_TRUE(director().saveScreenshot(shotPath("title_level_dialog.png")));
 }
 
 TEST_F(TitleSceneTest, TheSendFlagIsSavedOnce) {
