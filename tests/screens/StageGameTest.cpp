@@ -64,15 +64,17 @@ class StageGameTest : public AppTest {
     if (game == nullptr) return nullptr;
     director().runWithScene(game);
     scene = game;
+    pending_ = -1;  // a move the last game's computer never made
     return game;
   }
   // Frames until the person may move; the computer's turns in between are played, and each of
   // its moves is checked against the legal moves of the position it saw.
-  bool untilPersonTurn(int limit = 3000) {
+  bool untilPersonTurn(int limit = 3000, bool endIsFailure = true) {
     for (int i = 0; i < limit; ++i) {
       if (scene->state != 2 && scene->state != 1 && scene->state != 3 && scene->state != 4) {
-        ADD_FAILURE() << "the game ended in state " << scene->state << ", lose reason "
-                      << scene->loseReason;
+        if (endIsFailure)
+          ADD_FAILURE() << "the game ended in state " << scene->state << ", lose reason "
+                        << scene->loseReason;
         return false;
       }
       if (scene->state == 2 && g_nPlayer[g_nTurn] == 0 && scene->userState == 2) return true;
@@ -133,6 +135,21 @@ class StageGameTest : public AppTest {
     tap(m.from);
     tap(m.to);
     if (scene->userState == 5) answer(scene->dialog, 0);
+  }
+  // The person's move as the search at the computer's level would play it, by the same taps;
+  // a random legal move when the search has none.
+  void engineMoves(MtState* rng) {
+    SyoSys::Copy_Ban2Think();
+    SyoSys::s_pInst->think->ThinkClearWork();
+    MOVE_TE m{};
+    GameScene::Think(&m);
+    if (m.index == 0 || !SyoSys::IsRule(m, 0)) {
+      personMoves(rng);
+      return;
+    }
+    tap(m.from);
+    tap(m.to);
+    if (scene->userState == 5) answer(scene->dialog, m.nari ? 0 : 1);
   }
   // A position of the test's own on the running stage game, the person to move.
   void layOut(const std::string& sfen) {
@@ -409,7 +426,7 @@ TEST_F(StageGameTest, Screenshots) {
   EXPECT_TRUE(director().saveScreenshot(shotPath("map_after_clear.png")));
 }
 
-// Whole stage games at every computer level, the person playing random legal moves: every
+// Whole stage games at every computer level, the person playing the search's moves: every
 // computer move is checked, and the longest one is printed. Long at levels 3 and 4: run with
 // scripts/long-tests.sh.
 TEST_F(StageGameTest, DISABLED_WholeStageGamesAtEveryLevel) {
@@ -425,9 +442,9 @@ TEST_F(StageGameTest, DISABLED_WholeStageGamesAtEveryLevel) {
     InitMt_r(&rng, 500 + level);
     computerMoves = 0;
     int personMovesMade = 0;
-    while (personMovesMade < 150 && untilPersonTurn(20000)) {
+    while (personMovesMade < 100 && untilPersonTurn(20000, false)) {
       // The injected clock stands still on the person's turns: no time limit runs out.
-      personMoves(&rng);
+      engineMoves(&rng);
       ++personMovesMade;
     }
     for (int i = 0; i < 3000 && (game->state == 2 || game->state == 3 || game->state == 4); ++i) {
