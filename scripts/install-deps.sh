@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libtinyxml2-dev picojson-dev libglm-dev zlib1g-dev
-  fonts-mplus lame
+  fonts-mplus fonts-dejavu-core lame
   xvfb xdotool
 )
 

@@ -24,6 +24,12 @@ constexpr int kMaxPicture = 4096;
 
 // Open fonts by (file, pixel size). Fonts stay open for the life of the process: labels are
 // rebuilt often and opening a CJK font costs milliseconds.
+// The pixel size each open font was opened at.
+std::map<TTF_Font*, int>& fontSizes() {
+  static auto& sizes = *new std::map<TTF_Font*, int>();
+  return sizes;
+}
+
 TTF_Font* openFont(const std::string& path, int size) {
   // Never destroyed, so the fonts stay reachable until the process ends.
   static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
@@ -36,7 +42,96 @@ TTF_Font* openFont(const std::string& path, int size) {
   }
   TTF_Font* font = TTF_OpenFont(path.c_str(), size);
   if (font) fonts[key] = font;
+  if (font) fontSizes()[font] = size;
   return font;
+}
+
+// A font for the characters the game's font lacks (it has no arrows, for one: the name entry's
+// "[ランキング→設定]"), at the same size; null when the system has none.
+TTF_Font* glyphFallback(TTF_Font* font) {
+  static const char* const kFallbacks[] = {
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+  };
+  auto size = fontSizes().find(font);
+  if (size == fontSizes().end()) return nullptr;
+  for (const char* path : kFallbacks) {
+    if (TTF_Font* fallback = openFont(path, size->second))
+      return fallback == font ? nullptr : fallback;
+  }
+  return nullptr;
+}
+
+// The code point at `text[i]` and the length of its sequence (a stray byte reads as itself).
+uint32_t codePointAt(const std::string& text, size_t i, size_t* length) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (extra > 0 && i + extra >= text.size()) extra = 0;  // cut short: the byte alone
+  uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  *length = static_cast<size_t>(extra + 1);
+  return cp;
+}
+
+// A line cut where the font changes: runs of characters the font has, and runs of those only
+// the fallback has. One run in the font itself when nothing is missing.
+struct Run {
+  std::string text;
+  TTF_Font* font;
+};
+std::vector<Run> runsOf(TTF_Font* font, const std::string& text) {
+  std::vector<Run> runs;
+  TTF_Font* fallback = nullptr;
+  bool looked = false;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 1;
+    const uint32_t cp = codePointAt(text, i, &n);
+    TTF_Font* use = font;
+    if (cp >= 0x80 && !TTF_GlyphIsProvided32(font, cp)) {
+      if (!looked) fallback = glyphFallback(font), looked = true;
+      if (fallback && TTF_GlyphIsProvided32(fallback, cp)) use = fallback;
+    }
+    if (runs.empty() || runs.back().font != use) runs.push_back({std::string(), use});
+    runs.back().text.append(text, i, n);
+    i += n;
+  }
+  return runs;
+}
+
+// The line drawn white on transparent, with the fallback's characters on the font's baseline.
+SDL_Surface* renderLine(TTF_Font* font, const std::string& text) {
+  const std::vector<Run> runs = runsOf(font, text);
+  if (runs.size() == 1 && runs.front().font == font)
+    return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  std::vector<SDL_Surface*> parts;
+  int width = 0, height = TTF_FontHeight(font);
+  for (const Run& run : runs) {
+    SDL_Surface* part =
+        TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    parts.push_back(part);
+    if (!part) continue;
+    width += part->w;
+    height = std::max(height, part->h);
+  }
+  SDL_Surface* line =
+      width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)
+                : nullptr;
+  if (line) SDL_FillRect(line, nullptr, SDL_MapRGBA(line->format, 255, 255, 255, 0));
+  int x = 0;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    SDL_Surface* part = parts[k];
+    if (!part) continue;
+    if (line) {
+      SDL_Rect place{x, std::max(0, TTF_FontAscent(font) - TTF_FontAscent(runs[k].font)), part->w,
+                     part->h};
+      SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(part, nullptr, line, &place);
+    }
+    x += part->w;
+    SDL_FreeSurface(part);
+  }
+  return line;
 }
 
 // The file to use for `fontFile`, or "" when neither it nor a fallback can be opened. Looked
@@ -95,9 +190,12 @@ size_t lastCharacterStart(const std::string& text) {
 }
 
 int widthOf(TTF_Font* font, const std::string& text) {
-  int w = 0, h = 0;
-  if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-  return w;
+  int total = 0;
+  for (const Run& run : runsOf(font, text)) {
+    int w = 0, h = 0;
+    if (!run.text.empty() && TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) total += w;
+  }
+  return total;
 }
 
 // Greedy line breaking: fill each line up to `width`, going back to the last space when the
@@ -291,8 +389,7 @@ void Label::relayout() {
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (top + int(i) * lineHeight >= height) break;
     if (lines_[i].empty()) continue;
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(glyphs, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = renderLine(glyphs, lines_[i]);
     if (!rendered) continue;
     int x = 0;
     if (hAlignment_ == TextHAlignment::CENTER) x = (pixelsWide - rendered->w) / 2;

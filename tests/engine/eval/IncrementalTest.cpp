@@ -105,7 +105,9 @@ void ExpectSame(const Terms& now, const Terms& before, bool withShape, const std
     EXPECT_EQ(now.high[p], before.high[p]);
     EXPECT_EQ(now.safe[p], before.safe[p]);
     EXPECT_EQ(now.kingNow[p], before.kingNow[p]);
-    if (withShape) EXPECT_EQ(now.first[p], before.first[p]);
+    if (withShape) {
+      EXPECT_EQ(now.first[p], before.first[p]);
+    }
   }
 }
 

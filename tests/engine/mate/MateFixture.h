@@ -30,6 +30,7 @@ class MateFixture : public ::testing::Test {
     hash->HashInit();
   }
   void TearDown() override {
+    if (hash == nullptr) return;  // a test that skipped before SetUp made anything
     hash->board = saved;
     hash->HashEntryMake();
   }

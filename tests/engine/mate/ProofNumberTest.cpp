@@ -187,7 +187,9 @@ TEST_F(MateFixture, SharedProblemsAreProvedAndTheirLinesReplay) {
       // The line shown is the depth-first levels' shorter one where they find it: the listed
       // length, or two plies more where the checks tried here need them. Mates in one may
       // grow by futile interpositions, which the line shows like any other legal reply.
-      if (p.length >= 3) EXPECT_LE(static_cast<int>(r.line.size()), p.length + 2);
+      if (p.length >= 3) {
+        EXPECT_LE(static_cast<int>(r.line.size()), p.length + 2);
+      }
     }
     if (r.verdict == MATE_FOUND) {
       const auto line = UsiLine(r.line);

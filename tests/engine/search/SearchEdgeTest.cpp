@@ -148,7 +148,9 @@ TEST_F(SearchEdgeTest, MatePreCheckOnlyFromLevelTwoAndNeverInCheck) {
     LayOut(kMateIn1);
     MOVE_TE m;
     EXPECT_EQ(ThinkAt(c.level, &m), c.from) << "level " << c.level;
-    if (c.level >= 2) EXPECT_TRUE(Mates(think.get(), m, 0)) << "level " << c.level;
+    if (c.level >= 2) {
+      EXPECT_TRUE(Mates(think.get(), m, 0)) << "level " << c.level;
+    }
   }
   // In check the pre-check is skipped at every level (and the single escape is played).
   for (int level = 2; level <= 4; ++level) {
@@ -296,7 +298,9 @@ TEST_F(SearchEdgeTest, NoStageOffersAMoveAnEarlierStageOffered) {
         EXPECT_TRUE(seen.insert({m.from, m.to, m.nari, m.from == 0xD5 ? 0 : m.index}).second)
             << "ply " << p << " stage " << index.stage << " " << MoveToUsi(m);
         gold += m.from == 0xD5 && m.to == 0x65;
-        if (batch == 0 && k == 0) EXPECT_EQ(m.to, 0x65) << "the table's move comes first";
+        if (batch == 0 && k == 0) {
+          EXPECT_EQ(m.to, 0x65) << "the table's move comes first";
+        }
       }
       total += got;
       examined += got;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "RenderFixture.h"
 #include "runtime/render/Label.h"
@@ -42,6 +44,37 @@ TEST_F(Labels, JapaneseTextInksInsideItsBoxOnly) {
   EXPECT_EQ(InkIn(renderer(), 90, 290, 100 + w + 10, 300, kGrey), 0);
   EXPECT_EQ(InkIn(renderer(), 90, 300 + h, 100 + w + 10, 300 + h + 10, kGrey), 0);
   EXPECT_EQ(InkIn(renderer(), 100 + w, 300, 100 + w + 10, 300 + h, kGrey), 0);
+}
+
+// The game's font has no arrows; the name entry's "[ランキング→設定]" draws its arrow from a
+// system font beside it, as wide as that font's arrow, instead of an empty box.
+TEST_F(Labels, ACharacterTheFontLacksComesFromTheFallback) {
+  const char* kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (!std::ifstream(kFallback)) GTEST_SKIP() << "no fallback font on this system";
+  Label* arrow = Label::createWithTTF("→", kGameFont, 60);
+  Label* reference = Label::createWithTTF("→", kFallback, 60);
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_FLOAT_EQ(arrow->getContentSize().width, reference->getContentSize().width);
+  // Mixed with the game font's own characters, the line is the sum of both.
+  Label* mixed = Label::createWithTTF("設定→設定", kGameFont, 60);
+  Label* kanji = Label::createWithTTF("設定設定", kGameFont, 60);
+  EXPECT_NEAR(mixed->getContentSize().width,
+              kanji->getContentSize().width + reference->getContentSize().width, 2);
+  // The shaft of the arrow: a long run of ink across the middle of the line.
+  arrow->setAnchorPoint(Vec2(0, 0));
+  arrow->setPosition(100, 300);
+  drawFrame(arrow);
+  const Size size = arrow->getContentSize();
+  int longest = 0;
+  for (int y = 300; y < 300 + int(size.height); ++y) {
+    int run = 0;
+    for (int x = 100; x < 100 + int(size.width); ++x) {
+      run = NearBy(renderer().readPixel(Vec2(x + 0.5f, y + 0.5f)), kGrey, 24) ? 0 : run + 1;
+      longest = std::max(longest, run);
+    }
+  }
+  EXPECT_GT(longest, size.width * 0.6f);
 }
 
 TEST_F(Labels, TextColourAndNodeColourBothTint) {
