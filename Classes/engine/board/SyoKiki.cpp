@@ -30,6 +30,58 @@ bool Contains(const unsigned char* list, int n, int sq) {
   return false;
 }
 
+// The entry operations below run for every square of every line a make or unmake touches; they
+// are forced inline into the attack-map updates of this file, and the members of the same names
+// call them for the rest of the engine.
+[[gnu::always_inline]] inline void DeleteEntry(SyoBan* b, int sq, int player, int pos, int n) {
+  unsigned char* at = b->kikiPos[player][sq];
+  unsigned char* ty = b->kikiType[player][sq];
+  for (int k = pos; k < n - 1; ++k) {
+    at[k] = at[k + 1];
+    ty[k] = ty[k + 1];
+  }
+  at[n - 1] = 0;
+  ty[n - 1] = 0;
+  b->kikiNum[player][sq] = n - 1;
+}
+
+[[gnu::always_inline]] inline void AddEntry(SyoBan* b, int sq, int from, int code, int player) {
+  int p = player & 1;
+  sq &= 0xFF;
+  int n = b->kikiNum[p][sq];
+  if (n >= KIKI_LIST_MAX) Overflow("attack list");
+  b->kikiPos[p][sq][n] = static_cast<unsigned char>(from);
+  b->kikiType[p][sq][n] = static_cast<unsigned char>(code);
+  b->kikiNum[p][sq] = n + 1;
+  const int level = b->kikiLevel;
+  if (level == 0) return;  // the base level is never undone
+  int& logged = b->kikiAddNum[level];
+  if (logged >= KIKI_LOG_MAX) Overflow("add log");
+  b->kikiAddLog[level][logged++] = {static_cast<unsigned char>(sq),
+                                    static_cast<unsigned char>(from),
+                                    static_cast<unsigned char>(code), 0, p};
+}
+
+// Takes away the first entry of this attacker (square and code) and logs exactly that entry, so
+// that an unmake restores the same multiset.
+[[gnu::always_inline]] inline void PullEntry(SyoBan* b, int sq, int from, int code, int player) {
+  int p = player & 1;
+  sq &= 0xFF;
+  int n = b->kikiNum[p][sq];
+  for (int k = 0; k < n; ++k) {
+    if (b->kikiPos[p][sq][k] != from || b->kikiType[p][sq][k] != code) continue;
+    DeleteEntry(b, sq, p, k, n);
+    const int level = b->kikiLevel;
+    if (level == 0) return;
+    int& logged = b->kikiPullNum[level];
+    if (logged >= KIKI_LOG_MAX) Overflow("pull log");
+    b->kikiPullLog[level][logged++] = {static_cast<unsigned char>(sq),
+                                       static_cast<unsigned char>(from),
+                                       static_cast<unsigned char>(code), 0, p};
+    return;
+  }
+}
+
 }  // namespace
 
 void SyoBan::KikiInit() { KikiClear(); }
@@ -66,7 +118,7 @@ void SyoBan::KikiCreate() {
     if (!Uty_IsBanIn(sq) || (banInfo[sq] & 0xFF) != static_cast<uint32_t>(i)) continue;
     int code = komaType[i] & 0x3F;
     int n = KikiGenerater(code, sq, out);
-    for (int k = 0; k < n; ++k) KikiAddData(out[k], sq, code, Uty_KomaGetPlayerType(code));
+    for (int k = 0; k < n; ++k) AddEntry(this, out[k], sq, code, Uty_KomaGetPlayerType(code));
   }
 }
 
@@ -136,48 +188,15 @@ int SyoBan::KikiGeneraterLight(int code, int sq, unsigned char* out) const {
 }
 
 void SyoBan::KikiAddData(int sq, int from, int code, int player) {
-  int p = player & 1;
-  sq &= 0xFF;
-  int n = kikiNum[p][sq];
-  if (n >= KIKI_LIST_MAX) Overflow("attack list");
-  kikiPos[p][sq][n] = static_cast<unsigned char>(from);
-  kikiType[p][sq][n] = static_cast<unsigned char>(code);
-  kikiNum[p][sq] = n + 1;
-  if (kikiLevel == 0) return;  // the base level is never undone
-  int& logged = kikiAddNum[kikiLevel];
-  if (logged >= KIKI_LOG_MAX) Overflow("add log");
-  kikiAddLog[kikiLevel][logged++] = {static_cast<unsigned char>(sq), static_cast<unsigned char>(from),
-                                     static_cast<unsigned char>(code), 0, p};
+  AddEntry(this, sq, from, code, player);
 }
 
-// Takes away the first entry of this attacker (square and code) and logs exactly that entry, so
-// that an unmake restores the same multiset.
 void SyoBan::KikiPullData(int sq, int from, int code, int player) {
-  int p = player & 1;
-  sq &= 0xFF;
-  int n = kikiNum[p][sq];
-  for (int k = 0; k < n; ++k) {
-    if (kikiPos[p][sq][k] != from || kikiType[p][sq][k] != code) continue;
-    KikiDeleteData(sq, p, k, n);
-    if (kikiLevel == 0) return;
-    int& logged = kikiPullNum[kikiLevel];
-    if (logged >= KIKI_LOG_MAX) Overflow("pull log");
-    kikiPullLog[kikiLevel][logged++] = {static_cast<unsigned char>(sq), static_cast<unsigned char>(from),
-                                        static_cast<unsigned char>(code), 0, p};
-    return;
-  }
+  PullEntry(this, sq, from, code, player);
 }
 
 void SyoBan::KikiDeleteData(int sq, int player, int pos, int n) {
-  unsigned char* at = kikiPos[player][sq];
-  unsigned char* ty = kikiType[player][sq];
-  for (int k = pos; k < n - 1; ++k) {
-    at[k] = at[k + 1];
-    ty[k] = ty[k + 1];
-  }
-  at[n - 1] = 0;
-  ty[n - 1] = 0;
-  kikiNum[player][sq] = n - 1;
+  DeleteEntry(this, sq, player, pos, n);
 }
 
 // Removes every entry of one attacker. A slider's lines are walked to the board edge, not only
@@ -190,10 +209,11 @@ void SyoBan::KikiRemoveAttacker(int from, int code) {
     int step = MoveWorkStep(row[d]);
     if (!MoveWorkIsSlide(row[d])) {
       int t = (from + step) & 0xFF;
-      if (ban[t] != 0xFF) KikiPullData(t, from, code, p);
+      if (ban[t] != 0xFF) PullEntry(this, t, from, code, p);
       continue;
     }
-    for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF) KikiPullData(t, from, code, p);
+    for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF)
+      PullEntry(this, t, from, code, p);
   }
 }
 
@@ -203,7 +223,7 @@ void SyoBan::KikiAdd(int code, int sq) {
   unsigned char out[64];
   int n = KikiGenerater(code, sq, out);
   int owner = Uty_KomaGetPlayerType(code);
-  for (int k = 0; k < n; ++k) KikiAddData(out[k], sq, code, owner);
+  for (int k = 0; k < n; ++k) AddEntry(this, out[k], sq, code, owner);
 
   // Lines that ran through sq now end there.
   for (int p = 0; p < 2; ++p) {
@@ -217,7 +237,7 @@ void SyoBan::KikiAdd(int code, int sq) {
       unsigned char saved = ban[sq];
       ban[sq] = static_cast<unsigned char>(code);
       int r = KikiGenerater(ty[k], at[k], out);
-      for (int j = 0; j < r; ++j) KikiAddData(out[j], at[k], ty[k], p);
+      for (int j = 0; j < r; ++j) AddEntry(this, out[j], at[k], ty[k], p);
       ban[sq] = saved;
     }
   }
@@ -251,7 +271,7 @@ void SyoBan::KikiPull(int code, int sq) {
             present = true;
             break;
           }
-        if (!present) KikiAddData(t, at[k], ty[k], p);
+        if (!present) AddEntry(this, t, at[k], ty[k], p);
       }
     }
   }
@@ -265,7 +285,7 @@ void SyoBan::KikiCutStale(int from, int code, const unsigned char* fresh, int n)
     if (!MoveWorkIsSlide(row[d])) continue;
     int step = MoveWorkStep(row[d]);
     for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF)
-      if (!Contains(fresh, n, t)) KikiPullData(t, from, code, p);
+      if (!Contains(fresh, n, t)) PullEntry(this, t, from, code, p);
   }
 }
 
@@ -287,7 +307,7 @@ void SyoBan::KikiPop() {
   // list, even one that the move itself took away again.
   for (int r = 0; r < kikiPullNum[level]; ++r) {
     const KIKI_LOG& e = kikiPullLog[level][r];
-    KikiAddData(e.sq, e.from, e.code, e.player);
+    AddEntry(this, e.sq, e.from, e.code, e.player);
   }
   for (int r = 0; r < kikiAddNum[level]; ++r)
     if (!RemoveLast(kikiAddLog[level][r])) Fatal("an unmake found no entry to take back");
@@ -301,7 +321,7 @@ bool SyoBan::RemoveLast(const KIKI_LOG& e) {
   int n = kikiNum[p][e.sq];
   for (int k = n - 1; k >= 0; --k) {
     if (kikiPos[p][e.sq][k] == e.from && kikiType[p][e.sq][k] == e.code) {
-      KikiDeleteData(e.sq, p, k, n);
+      DeleteEntry(this, e.sq, p, k, n);
       return true;
     }
   }
