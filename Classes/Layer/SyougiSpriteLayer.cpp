@@ -247,24 +247,11 @@ void SyougiSpriteLayer::_getKoma(const MOVE_TE& move) {
   piece->setPosition(pos2Point(Uty_DaiType2Pos(taken & 0x2F)));
 }
 
-void SyougiSpriteLayer::moveKoma(const MOVE_TE& move) {
-  if (move.index == STONE_INDEX) {
-    if (Uty_IsBanIn(move.to)) stones[move.to]->setVisible(true);
-    updateDaiNumString();
-    return;
-  }
-  rt::Sprite* piece = pieceSprite(move.index);
-  if (piece == nullptr) return;
-  if (piece->getParent() != nullptr) piece->getParent()->reorderChild(piece, 1);
-  ++moving;
-  piece->runAction(rt::Sequence::create({rt::MoveTo::create(0.1f, pos2Point(move.to)),
-                                         rt::CallFunc::create([this] { animationEnd(); })}));
-  if (move.nari) setTexture(move.index, move.type | NARI_BIT);
-  _getKoma(move);
-  updateDaiNumString();
-}
+void SyougiSpriteLayer::moveKoma(const MOVE_TE& move) { showMove(move, true); }
 
-void SyougiSpriteLayer::setKoma(const MOVE_TE& move) {
+void SyougiSpriteLayer::setKoma(const MOVE_TE& move) { showMove(move, false); }
+
+void SyougiSpriteLayer::showMove(const MOVE_TE& move, bool animated) {
   if (move.index == STONE_INDEX) {
     if (Uty_IsBanIn(move.to)) stones[move.to]->setVisible(true);
     updateDaiNumString();
@@ -273,8 +260,14 @@ void SyougiSpriteLayer::setKoma(const MOVE_TE& move) {
   rt::Sprite* piece = pieceSprite(move.index);
   if (piece == nullptr) return;
   if (piece->getParent() != nullptr) piece->getParent()->reorderChild(piece, 1);
-  piece->stopAllActions();
-  piece->setPosition(pos2Point(move.to));
+  if (animated) {
+    ++moving;
+    piece->runAction(rt::Sequence::create({rt::MoveTo::create(0.1f, pos2Point(move.to)),
+                                           rt::CallFunc::create([this] { animationEnd(); })}));
+  } else {
+    piece->stopAllActions();
+    piece->setPosition(pos2Point(move.to));
+  }
   if (move.nari) setTexture(move.index, move.type | NARI_BIT);
   _getKoma(move);
   updateDaiNumString();

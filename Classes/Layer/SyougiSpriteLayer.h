@@ -72,4 +72,6 @@ class SyougiSpriteLayer : public InputBaseLayer {
 
  private:
   void placePiece(int i, int code, int pos);
+  // Shows a move on the view: the piece glides there in 0.1 s, or is set there at once.
+  void showMove(const MOVE_TE& move, bool animated);
 };

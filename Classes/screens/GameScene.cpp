@@ -376,7 +376,7 @@ void GameScene::onThink() {
   showRests();
   if ((oneTime >= 0 && oneRest <= 0) || (totalTime >= 0 && totalRest <= 0)) {
     // Whatever the person was doing stops: the held piece goes back, a dialog goes away.
-    if (userState == 3) putBack();
+    if (userState == 3 || userState == 5) putBack();
     removeDialog();
     loseReason = 3;
     endGame(6, g_nTurn ? kLowerWins : kUpperWins);

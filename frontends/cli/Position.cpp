@@ -16,7 +16,7 @@ bool IsFile(const std::string& path) {
 }  // namespace
 
 bool CliSetPosition(SyoBan* board, const std::vector<std::string>& words, int* player,
-                    int* moveNumber, std::string* error) {
+                    int* moveNumber, std::string* error, bool start) {
   if (words.size() == 1 && words[0] != "startpos" && words[0] != "sfen" && IsFile(words[0])) {
     KIFU_GAME game;
     KIFU_ERROR e;
@@ -26,11 +26,15 @@ bool CliSetPosition(SyoBan* board, const std::vector<std::string>& words, int* p
       error->append(": ").append(e.reason);
       return false;
     }
-    if (!SetupKifuBoard(game, board) || !ReplayKifuGame(game, board)) {
+    if (!SetupKifuBoard(game, board)) {
+      *error = words[0] + ": the start position is refused";
+      return false;
+    }
+    if (!start && !ReplayKifuGame(game, board)) {
       *error = words[0] + ": the game does not replay";
       return false;
     }
-    const int played = static_cast<int>(game.moves.size());
+    const int played = start ? 0 : static_cast<int>(game.moves.size());
     *player = (game.firstPlayer + played) % 2;
     *moveNumber = 1 + played;
     board->KikiStackClear();

@@ -1,7 +1,7 @@
 #pragma once
 // The position a command line names: an SFEN (with "sfen" or without), "startpos" with or
 // without "moves ...", "moves ..." from the even start, or a KIF or CSA file (its final
-// position).
+// position, or with `start` its starting one).
 
 #include <string>
 #include <vector>
@@ -11,4 +11,4 @@ class SyoBan;
 // Lays the position out on the board (attack maps built); the side to move in *player and
 // the number of the next move in *moveNumber. false with a one-line reason when refused.
 bool CliSetPosition(SyoBan* board, const std::vector<std::string>& words, int* player,
-                    int* moveNumber, std::string* error);
+                    int* moveNumber, std::string* error, bool start = false);

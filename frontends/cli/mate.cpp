@@ -5,8 +5,6 @@
 // nodes per second go to stderr. POSITION is an SFEN, "startpos [moves ...]" or a KIF or CSA
 // file (its final position, or with --start its starting one).
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +14,11 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "Position.h"
 #include "engine/board/Sfen.h"
 #include "engine/hash/SyoHash.h"
 #include "engine/mate/MateLine.h"
 #include "engine/mate/TumeBoard.h"
-#include "engine/record/KifuGame.h"
 #include "engine/search/SyoThink.h"
 
 namespace {
@@ -37,72 +35,6 @@ bool ParseCount(const char* text, long long low, long long high, long long* out)
   long long v = std::strtoll(text, &end, 10);
   if (errno != 0 || *end != '\0' || v < low || v > high) return false;
   *out = v;
-  return true;
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Lays out the position the words name on the board; the side to move in *player.
-bool SetPosition(SyoThink* board, const std::vector<std::string>& words, bool start, int* player,
-                 std::string* error) {
-  if (words.size() == 1 && words[0] != "startpos" && words[0] != "sfen" && IsFile(words[0])) {
-    KIFU_GAME game;
-    KIFU_ERROR e;
-    if (!ReadRecordGameFile(words[0].c_str(), &game, &e)) {
-      *error = words[0];
-      if (e.line > 0) error->append(":").append(std::to_string(e.line));
-      error->append(": ").append(e.reason);
-      return false;
-    }
-    if (!SetupKifuBoard(game, board)) {
-      *error = words[0] + ": the start position is refused";
-      return false;
-    }
-    *player = game.firstPlayer;
-    if (!start) {
-      if (!ReplayKifuGame(game, board)) {
-        *error = words[0] + ": the game does not replay";
-        return false;
-      }
-      *player = (game.firstPlayer + static_cast<int>(game.moves.size())) % 2;
-    }
-    board->KikiCreate();
-    return true;
-  }
-  size_t first = 0;
-  std::string sfen = kSfenHirate;
-  if (!words.empty() && words[0] == "startpos") {
-    first = 1;
-  } else {
-    first = !words.empty() && words[0] == "sfen" ? 1 : 0;
-    sfen.clear();
-    for (; first < words.size() && words[first] != "moves"; ++first) {
-      if (!sfen.empty()) sfen += ' ';
-      sfen += words[first];
-    }
-  }
-  if (first < words.size()) {
-    if (words[first] != "moves") {
-      *error = "expected 'moves' after startpos, found '" + words[first] + "'";
-      return false;
-    }
-    ++first;
-  }
-  if (!SfenSetup(board, sfen, player, error)) return false;
-  for (size_t k = first; k < words.size(); ++k) {
-    MOVE_TE m;
-    if (!MoveFromUsi(board, words[k], *player, &m)) {
-      *error = "move '" + words[k] + "' is not legal here";
-      return false;
-    }
-    board->Move(m, 0);
-    board->KikiStackClear();
-    *player = !*player;
-  }
-  board->KikiCreate();
   return true;
 }
 
@@ -158,7 +90,9 @@ int RunMate(int argc, char** argv) {
   hash->HashInit();
   int player = 0;
   std::string error;
-  if (!SetPosition(board.get(), words, start, &player, &error)) return Refuse(error);
+  int moveNumber = 1;
+  if (!CliSetPosition(board.get(), words, &player, &moveNumber, &error, start))
+    return Refuse(error);
   hash->HashEntryMake();
   const int defenderKing = tume::KingSquare(*board, 1 - player);
   if (defenderKing < 0) return Refuse("the side not to move has no king on the board");

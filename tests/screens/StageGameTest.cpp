@@ -247,8 +247,13 @@ TEST_F(StageGameTest, APerMoveLimitThatRunsOutLosesOnTime) {
   frames(3);
   EXPECT_EQ(game->state, 2) << "one second left";
   EXPECT_EQ(game->oneLabel->getString(), "0:01");
+  // The time runs out while the person thinks of resigning: the dialog goes with the game.
+  tapAt(game->endButton->convertToWorldSpace(rt::Vec2(
+      game->endButton->getContentSize().width / 2, game->endButton->getContentSize().height / 2)));
+  ASSERT_NE(game->dialog, nullptr);
   s_now += 1;
   ASSERT_TRUE(untilState(7, 5));
+  EXPECT_EQ(game->dialog, nullptr);
   EXPECT_EQ(game->loseReason, 3);
   EXPECT_EQ(game->winnerLabel->getString(), "コンピュータの勝ち");
   EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "SceneFileLayer::play(TimeUpLose)"),

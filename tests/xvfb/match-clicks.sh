@@ -22,7 +22,8 @@ xvfb=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-SDL_AUDIODRIVER=dummy "$build/syougi" --data-dir "$work" --battle-type 1 --window 640x1136 \
+# The suite runs with the dummy video driver; this window must be a real one on the display.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/syougi" --data-dir "$work" --battle-type 1 --window 640x1136 \
   2>"$work/log" &
 game=$!
 

@@ -11,35 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "support/CliRun.h"
+
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::vector<std::string> out;
-  std::vector<std::string> err;
-};
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string Cli() { return std::string(SYOUGI_BINARY_DIR) + "/syougi-cli"; }
-
-CliRun Invoke(const std::string& args) {
-  const std::string stem = testing::TempDir() + "syougi_cli_" + std::to_string(getpid());
-  const std::string out = stem + ".out", err = stem + ".err";
-  int raw = std::system((Cli() + " " + args + " >" + out + " 2>" + err).c_str());
-  CliRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Lines(out);
-  r.err = Lines(err);
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return r;
-}
+CliRun Invoke(const std::string& args) { return RunCli(args); }
 
 }  // namespace
 
@@ -72,8 +48,8 @@ TEST(CliPerft, CountsDividesAndRefuses) {
   ASSERT_FALSE(engine.out.empty());
   EXPECT_EQ(std::stoi(engine.out.back()) + 1, std::stoi(drops.out.back()));
 
-  for (const char* bad : {"perft 2 '4k4/9/9/9/4P4/9/4P4/9/4K4 b - 1'", "perft 2 'lnsgkgsnl/1r5b1 b - 1'",
-                          "perft x", "perft", "", "nonsense"}) {
+  for (const char* bad : {"perft 2 '4k4/9/9/9/4P4/9/4P4/9/4K4 b - 1'",
+                          "perft 2 'lnsgkgsnl/1r5b1 b - 1'", "perft x", "perft", "", "nonsense"}) {
     CliRun r = Invoke(bad);
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_TRUE(r.out.empty()) << bad;

@@ -14,36 +14,13 @@
 
 #include "MateFixture.h"
 
+#include "support/CliRun.h"
+
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::vector<std::string> out;
-  std::vector<std::string> err;
-};
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string Cli() { return std::string(SYOUGI_BINARY_DIR) + "/syougi-cli"; }
 std::string Records() { return std::string(SYOUGI_SHARED_DATA) + "/records/"; }
 
-CliRun Invoke(const std::string& args) {
-  const std::string stem = testing::TempDir() + "syougi_mate_" + std::to_string(getpid());
-  const std::string out = stem + ".out", err = stem + ".err";
-  int raw = std::system((Cli() + " mate " + args + " >" + out + " 2>" + err).c_str());
-  CliRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Lines(out);
-  r.err = Lines(err);
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return r;
-}
+CliRun Invoke(const std::string& args) { return RunCli("mate " + args); }
 
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
