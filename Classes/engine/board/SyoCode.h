@@ -3,6 +3,7 @@
 // indices, players and the 16-byte move record, plus the piece direction table that every
 // move and attack generator walks and the stable sorts used to order move lists.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -69,9 +70,17 @@ inline bool MoveWorkIsSlide(int32_t entry) { return ((entry >> 8) & 0xF) == 0xA;
 int StepAttack(int code, int step);
 
 // 1 for a board square: rows 2-10, columns 1-9. Any byte may be asked, including the
-// columns 0xA-0xF beside the board that records and generators can produce.
+// columns 0xA-0xF beside the board that records and generators can produce. Read from a table
+// of the 256 bytes: the search asks it at every step of every scan, and one load costs less
+// than the four comparisons.
+inline constexpr auto s_BanInTable = [] {
+  std::array<unsigned char, 256> in{};
+  for (int sq = 0; sq < 256; ++sq)
+    in[sq] = sq >= 0x21 && sq <= 0xA9 && (sq & 0x0F) != 0 && (sq & 0x0F) <= 9;
+  return in;
+}();
 inline int Uty_IsBanIn(int sq) {
-  return (sq >= 0x21 && sq <= 0xA9 && (sq & 0x0F) != 0 && (sq & 0x0F) <= 9) ? 1 : 0;
+  return static_cast<unsigned>(sq) < 256u ? s_BanInTable[static_cast<unsigned>(sq)] : 0;
 }
 inline int Uty_KomaGetPlayerType(int code) { return (code >> 5) & 1; }
 inline int Uty_KomaIsUpperType(int code) { return (code >> 5) & 1; }
