@@ -66,8 +66,11 @@ bool makeTitle(Fonts& fonts, const std::string& outDir) {
     });
     for (int i = 0; i < 11; ++i) c.line(-20 + i * 66, 880, -20 + i * 66, 1136, 1.6f, rgb(30, 20, 12));
     for (int j = 0; j < 4; ++j) c.line(0, 905 + j * 75, 640, 905 + j * 75, 1.6f, rgb(30, 20, 12));
-    for (auto [cx, cy] : {std::pair{79.0f, 942.0f}, std::pair{145.0f, 1017.0f}, std::pair{211.0f, 942.0f},
-                          std::pair{475.0f, 1092.0f}}) {
+    for (auto stone : {std::pair{79.0f, 942.0f}, std::pair{145.0f, 1017.0f}, std::pair{211.0f, 942.0f},
+                       std::pair{475.0f, 1092.0f}}) {
+        // Plain copies: a lambda may not capture structured bindings before C++20 compilers
+        // caught up (clang 14 refuses).
+        const float cx = stone.first, cy = stone.second;
         c.fill(circle(cx + 2, cy + 3, 27), rgb(0, 0, 0, 0.35f));
         c.fill(circle(cx, cy, 27), [=](float x, float y) {
             float d = std::hypot(x - (cx - 9), y - (cy - 9)) / 44.0f;
