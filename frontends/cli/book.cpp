@@ -3,8 +3,6 @@
 // Without --files it reads the game's two book files from the content folder beside the
 // executable, or from the checkout the executable was built in.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,28 +11,10 @@
 
 #include "base/Log.h"
 #include "engine/board/Sfen.h"
+#include "engine/record/ContentFolder.h"
 #include "engine/record/SyoOpening.h"
 
 namespace {
-
-bool IsFolder(const std::string& path) { return access(path.c_str(), R_OK | X_OK) == 0; }
-
-// content/syougi beside the executable, else in the folders above it (a build folder inside
-// the checkout); empty when none is found.
-std::string ContentFolder() {
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return "";
-  std::string dir(exe, static_cast<size_t>(n));
-  for (int up = 0; up < 4; ++up) {
-    size_t slash = dir.rfind('/');
-    if (slash == std::string::npos) break;
-    dir.erase(slash);
-    std::string candidate = dir + "/content/syougi";
-    if (IsFolder(candidate)) return candidate;
-  }
-  return "";
-}
 
 int Usage() {
   std::fprintf(
@@ -61,7 +41,7 @@ int RunBook(int argc, char** argv) {
   std::string folder;
   if (files.empty()) {
     files = OPENING_BOOK_FILES;
-    folder = ContentFolder();
+    folder = ContentFolderBesideProgram();
     if (folder.empty()) {
       std::fprintf(stderr, "book: no content/syougi folder beside the executable or above it\n");
       return 2;

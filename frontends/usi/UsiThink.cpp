@@ -1,7 +1,5 @@
 #include "usi/UsiThink.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "engine/mate/MateLine.h"
 #include "engine/mate/TumeBoard.h"
 #include "engine/record/Kifu.h"
+#include "engine/record/ContentFolder.h"
 #include "engine/record/SyoOpening.h"
 #include "engine/search/BestMove.h"
 #include "engine/search/SearchWork.h"
@@ -25,25 +24,6 @@
 namespace {
 
 std::unique_ptr<SyoOpening> s_Book;
-
-bool IsFolder(const std::string& path) { return access(path.c_str(), R_OK | X_OK) == 0; }
-
-// content/syougi beside the executable or in a folder above it (a build folder inside the
-// checkout); empty when there is none.
-std::string ContentFolder() {
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return "";
-  std::string dir(exe, static_cast<size_t>(n));
-  for (int up = 0; up < 4; ++up) {
-    size_t slash = dir.rfind('/');
-    if (slash == std::string::npos) break;
-    dir.erase(slash);
-    std::string candidate = dir + "/content/syougi";
-    if (IsFolder(candidate)) return candidate;
-  }
-  return "";
-}
 
 bool SameMove(const MOVE_TE& a, const MOVE_TE& b) {
   return a.from == b.from && a.to == b.to && a.nari == b.nari;
@@ -104,7 +84,7 @@ void OnIteration(void* context, int depth, int value) {
 std::string UsiSetUp(bool book) {
   if (!SyoSys::s_pInst) SyoSys::Create_SyoSys(Task::Create(nullptr));
   if (!book || s_Book) return "";
-  const std::string folder = ContentFolder();
+  const std::string folder = ContentFolderBesideProgram();
   if (folder.empty()) return "no content/syougi folder: playing without the opening book";
   auto opening = std::make_unique<SyoOpening>(OPENING_BOOK_FILES);
   int unreadable = 0;
