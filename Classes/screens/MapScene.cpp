@@ -14,6 +14,7 @@
 #include "runtime/render/Sprite.h"
 #include "runtime/render/TextureCache.h"
 #include "runtime/widgets/Menu.h"
+#include "ui/ImageMenu.h"
 #include "runtime/widgets/MenuItem.h"
 #include "screens/MapTime.h"
 #include "screens/OptionScene.h"
@@ -204,23 +205,9 @@ bool MapScene::buildMap() {
   }
 
   // 7. The menu, and the gauge at the lower right.
-  struct Item {
-    const char* image;
-    void (MapScene::*action)(rt::Ref*);
-  } const items[] = {
-      {"map_btn_title.png", &MapScene::menuAction_title},
-      {"map_btn_ranking.png", &MapScene::menuAction_ranking},
-      {"map_btn_option.png", &MapScene::menuAction_option},
-  };
-  std::vector<rt::MenuItem*> menuItems;
-  for (const Item& item : items) {
-    auto action = item.action;
-    rt::MenuItemImage* menuItem = rt::MenuItemImage::create(
-        item.image, item.image, [this, action](rt::Ref* sender) { (this->*action)(sender); });
-    if (!menuItem) return false;
-    menuItems.push_back(menuItem);
-  }
-  m_pMenu = rt::Menu::create(menuItems);
+  m_pMenu = CreateImageMenu<MapScene>(this, {{"map_btn_title.png", &MapScene::menuAction_title},
+                                             {"map_btn_ranking.png", &MapScene::menuAction_ranking},
+                                             {"map_btn_option.png", &MapScene::menuAction_option}});
   if (!m_pMenu) return false;
   m_pMenu->alignItemsHorizontally();
   m_pMenu->setPosition(320, 232 - kExtra);

@@ -9,6 +9,7 @@
 #include "runtime/render/RenderTexture.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/widgets/Menu.h"
+#include "ui/ImageMenu.h"
 #include "runtime/widgets/MenuItem.h"
 #include "screens/OptionScene.h"
 #include "screens/Screens.h"
@@ -68,25 +69,11 @@ bool TitleScene::init() {
 
   // 5. Each picture serves for both states. The two games against the computer ask its
   // level first; the last item leads to the stage track.
-  struct Item {
-    const char* image;
-    void (TitleScene::*action)(rt::Ref*);
-  } const items[] = {
-      {"title_btn2.png", &TitleScene::menuAction_battle1},
-      {"title_btn1.png", &TitleScene::menuAction_battle2},
-      {"title_btn3.png", &TitleScene::menuAction_battle3},
-      {"title_btn4.png", &TitleScene::menuAction_battle4},
-      {"title_btn5.png", &TitleScene::menuAction_track},
-  };
-  std::vector<rt::MenuItem*> menuItems;
-  for (const Item& item : items) {
-    auto action = item.action;
-    rt::MenuItemImage* menuItem = rt::MenuItemImage::create(
-        item.image, item.image, [this, action](rt::Ref* sender) { (this->*action)(sender); });
-    if (!menuItem) return false;
-    menuItems.push_back(menuItem);
-  }
-  m_pMenu = rt::Menu::create(menuItems);
+  m_pMenu = CreateImageMenu<TitleScene>(this, {{"title_btn2.png", &TitleScene::menuAction_battle1},
+                                               {"title_btn1.png", &TitleScene::menuAction_battle2},
+                                               {"title_btn3.png", &TitleScene::menuAction_battle3},
+                                               {"title_btn4.png", &TitleScene::menuAction_battle4},
+                                               {"title_btn5.png", &TitleScene::menuAction_track}});
   if (!m_pMenu) return false;
   m_pMenu->alignItemsVertically();
   m_pMenu->setPosition(kMenuX, kMenuY);
