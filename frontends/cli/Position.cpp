@@ -13,25 +13,43 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A position is often quoted as one argument ("sfen ... moves 7g7f"): every argument is split
+// at its spaces.
+std::vector<std::string> Words(const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  for (const std::string& a : args) {
+    size_t at = 0;
+    while (at < a.size()) {
+      const size_t begin = a.find_first_not_of(" \t", at);
+      if (begin == std::string::npos) break;
+      const size_t end = a.find_first_of(" \t", begin);
+      words.push_back(a.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+      at = end == std::string::npos ? a.size() : end;
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
-bool CliSetPosition(SyoBan* board, const std::vector<std::string>& words, int* player,
+bool CliSetPosition(SyoBan* board, const std::vector<std::string>& args, int* player,
                     int* moveNumber, std::string* error, bool start) {
-  if (words.size() == 1 && words[0] != "startpos" && words[0] != "sfen" && IsFile(words[0])) {
+  if (args.size() == 1 && args[0] != "startpos" && args[0] != "sfen" && IsFile(args[0])) {
+    const std::string& path = args[0];
     KIFU_GAME game;
     KIFU_ERROR e;
-    if (!ReadRecordGameFile(words[0].c_str(), &game, &e)) {
-      *error = words[0];
+    if (!ReadRecordGameFile(path.c_str(), &game, &e)) {
+      *error = path;
       if (e.line > 0) error->append(":").append(std::to_string(e.line));
       error->append(": ").append(e.reason);
       return false;
     }
     if (!SetupKifuBoard(game, board)) {
-      *error = words[0] + ": the start position is refused";
+      *error = path + ": the start position is refused";
       return false;
     }
     if (!start && !ReplayKifuGame(game, board)) {
-      *error = words[0] + ": the game does not replay";
+      *error = path + ": the game does not replay";
       return false;
     }
     const int played = start ? 0 : static_cast<int>(game.moves.size());
@@ -41,6 +59,7 @@ bool CliSetPosition(SyoBan* board, const std::vector<std::string>& words, int* p
     board->KikiCreate();
     return true;
   }
+  const std::vector<std::string> words = Words(args);
   size_t first = 0;
   std::string sfen = kSfenHirate;
   if (words.empty() || words[0] == "startpos" || words[0] == "moves") {

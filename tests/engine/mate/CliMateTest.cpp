@@ -57,6 +57,17 @@ TEST_F(CliMate, PrintsTheVerifiedLineOrTheVerdictWithItsStatus) {
   ASSERT_FALSE(none.out.empty());
   EXPECT_EQ(none.out.back(), "nomate");
 
+  // A position with moves, quoted as one argument or given as separate words: the mate in one
+  // after both kings step out and back.
+  for (const char* pos : {"\"sfen 4k4/9/4P4/9/9/9/9/9/4K4 b G 1 moves 5i5h 5a4a 5h5i 4a5a\"",
+                          "sfen 4k4/9/4P4/9/9/9/9/9/4K4 b G 1 moves 5i5h 5a4a 5h5i 4a5a"}) {
+    SCOPED_TRACE(pos);
+    CliRun moved = Invoke(pos);
+    EXPECT_EQ(moved.status, 0);
+    ASSERT_FALSE(moved.out.empty());
+    EXPECT_EQ(moved.out.back(), "G*5b");
+  }
+
   CliRun spent = Invoke("--nodes 5 \"ln7/1k2s4/1pp6/p8/9/3L5/9/9/9 b RBGNrb3g3s2n2l15p 1\"");
   EXPECT_EQ(spent.status, 3);
   ASSERT_FALSE(spent.out.empty());

@@ -10,7 +10,10 @@ int LevelOf(int plies) { return 4 + (plies - 3) / 2; }  // 3 -> 4, ..., 9 -> 7
 const char* const kMateInThree = "k2G5/9/K8/9/N8/9/9/9/9 b 2r2b3g4s3n4l18p 1";
 const char* const kNeedsTheInterposedGold = "8k/9/6N2/6N2/7N1/9/9/9/9 b Lg 1";
 
-// Shared problems that need one level more here than their listed length gives (measured).
+// Shared problems listed shorter than any mate under full rules: the file's lengths come from a
+// checker that evidently counts some interpositions (drops between checker and king) as no move,
+// and here every legal reply counts. The brute-force prover, over every legal reply, confirms that
+// no mate of the listed length exists, so these need the level of two plies more.
 const char* const kDeeper[] = {
     "4+R4/l1+P2pG2/5k1p1/p2p1lp2/1ps2P1P1/PP1PP1P2/2pGBSN2/1s1G1K2s/L6R1 b 2NL3Pbgn 3",
     "7nl/7k1/6ppp/9/9/9/9/9/5R3 b Sr2b4g3s3n3l15p 1",
@@ -97,6 +100,7 @@ TEST_F(MateFixture, SharedProblemsAtTheLevelOfTheirLength) {
       bool deeper = false;
       for (const char* d : kDeeper) deeper = deeper || p.sfen == d;
       if (deeper) {
+        EXPECT_FALSE(MatesWithin(board.get(), attacker, p.length));
         EXPECT_EQ(r, 3);
         hash->Hash_TumeTblClear();
         EXPECT_EQ(board->Tume_Resolve(attacker, level + 1), 1);

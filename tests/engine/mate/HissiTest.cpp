@@ -88,13 +88,24 @@ TEST_F(MateFixture, ThePoolGivesEveryNodeOnceAndEndsTheSearchWhenEmpty) {
   EXPECT_EQ(board->hissiBudget, SyoThink::HISSI_BUDGET);
 }
 
-// The record's own 9-ply brinkmate from its start: the search's budget of 5001 examined
-// replies runs out in the depth-5 iteration, so the search answers 0 and the tool unknown.
-TEST_F(MateFixture, TheNinePlyBrinkmateRecordIsStoppedByTheBudget) {
-  const int attacker = LayOut("7nl/3SS2k1/6ppp/3ppR3/9/5pr2/7PP/9/8L b G2b3g2s3n2l10p 1");
+// The record's own 9-ply brinkmate from its start, and what stops the search there. Its budget
+// of 5001 examined replies and threat tests runs out in the depth-5 iteration. Beyond the
+// budget, the record's fifth ply (6b5a) cannot be proved in any case: the record answers it
+// with S*5c, met by the brinkmate in three above, but the defence G*5b is refuted by no
+// brinkmate in three the search finds, with most of its budget unspent (every other defence
+// is refuted or leaves a mate).
+TEST_F(MateFixture, TheNinePlyBrinkmateRecordIsStoppedByTheBudgetAndOneDefence) {
+  int attacker = LayOut("7nl/3SS2k1/6ppp/3ppR3/9/5pr2/7PP/9/8L b G2b3g2s3n2l10p 1");
   hash->Hash_TumeTblClear();
   EXPECT_EQ(board->Hissi_Check(attacker, 9), 0);
   EXPECT_GE(board->hissiBudget, SyoThink::HISSI_BUDGET);
+
+  // After G*3b 2b3b 5b4a 3b3a 6b5a G*5b.
+  attacker = LayOut("4SSknl/4g4/6ppp/3ppR3/9/5pr2/7PP/9/8L b 2b3g2s3n2l10p 7");
+  hash->Hash_TumeTblClear();
+  EXPECT_EQ(board->Hissi_Check(attacker, 3), 0);
+  EXPECT_LT(board->hissiBudget, SyoThink::HISSI_BUDGET / 2);
+  EXPECT_EQ(SolveMate(board.get(), attacker, MATE_OPTIONS{}).verdict, MATE_UNKNOWN);
 }
 
 }  // namespace
