@@ -32,8 +32,8 @@ constexpr int SETUP_SIZE = 97;
 // Capacities of the attack maps. Reaching one is a fault of the caller; the board stops with a
 // log line rather than write past the end.
 constexpr int KIKI_LIST_MAX = 32;
-constexpr int KIKI_LEVEL_MAX = 64;   // so at most 63 moves on top of the base level
-constexpr int KIKI_LOG_MAX = 256;    // records of either kind per level
+constexpr int KIKI_LEVEL_MAX = 64;  // so at most 63 moves on top of the base level
+constexpr int KIKI_LOG_MAX = 256;   // records of either kind per level
 constexpr int KIKI_ROOT_MAX = 64;
 constexpr int DAI_LIST_WORDS = 128;  // word 0 the count, then up to 127 indices
 
@@ -44,16 +44,16 @@ class SyoBan {
 
   SyoHash* hashLink = nullptr;  // set by the controller on the search board; never read here
 
-  unsigned char ban[256];     // piece code on a square, count at a hand code, 0xFF elsewhere
-  uint32_t banInfo[256];      // bits 0-7 index, 8-11 hand owner (2 neither), 12-19 pile code
+  unsigned char ban[256];  // piece code on a square, count at a hand code, 0xFF elsewhere
+  uint32_t banInfo[256];   // bits 0-7 index, 8-11 hand owner (2 neither), 12-19 pile code
   int32_t daiList[42][DAI_LIST_WORDS];  // by code & 0x2F: count, then indices in order added
-  unsigned char komaType[64];  // current code of each piece index (50 is stone scratch)
-  unsigned char komaPos[64];   // square, hand code or KOMA_POS_NONE
+  unsigned char komaType[64];           // current code of each piece index (50 is stone scratch)
+  unsigned char komaPos[64];            // square, hand code or KOMA_POS_NONE
 
-  int32_t kikiNum[2][256];                         // entries per (player, square)
-  unsigned char kikiPos[2][256][KIKI_LIST_MAX];    // attacker squares
-  unsigned char kikiType[2][256][KIKI_LIST_MAX];   // attacker codes
-  unsigned char startBan[256];                     // `ban` when the game started
+  int32_t kikiNum[2][256];                        // entries per (player, square)
+  unsigned char kikiPos[2][256][KIKI_LIST_MAX];   // attacker squares
+  unsigned char kikiType[2][256][KIKI_LIST_MAX];  // attacker codes
+  unsigned char startBan[256];                    // `ban` when the game started
   KIKI_LOG kikiAddLog[KIKI_LEVEL_MAX][KIKI_LOG_MAX];
   KIKI_LOG kikiPullLog[KIKI_LEVEL_MAX][KIKI_LOG_MAX];
   int32_t kikiAddNum[KIKI_LEVEL_MAX];
@@ -189,7 +189,6 @@ class SyoBan {
   int GenerateAll(MOVE_TE* moves, int player, int flavour);
   void KikiRemoveAttacker(int from, int code);
   void KikiCutStale(int from, int code, const unsigned char* fresh, int n);
-  bool RemoveLast(const KIKI_LOG& entry);
 };
 
 // When piece i stands on a board square, sets its code there and in the piece table; pieces in

@@ -36,9 +36,12 @@ bool Contains(const unsigned char* list, int n, int sq) {
 [[gnu::always_inline]] inline void DeleteEntry(SyoBan* b, int sq, int player, int pos, int n) {
   unsigned char* at = b->kikiPos[player][sq];
   unsigned char* ty = b->kikiType[player][sq];
+  // Lists are a few entries long: a plain loop costs less than a call to the library's block
+  // move, which the compiler would otherwise put here.
   for (int k = pos; k < n - 1; ++k) {
     at[k] = at[k + 1];
     ty[k] = ty[k + 1];
+    asm("");
   }
   at[n - 1] = 0;
   ty[n - 1] = 0;
@@ -82,16 +85,33 @@ bool Contains(const unsigned char* list, int n, int sq) {
   }
 }
 
+// Takes away the last entry of this attacker, as an unmake does for each logged addition.
+[[gnu::always_inline]] inline bool RemoveLast(SyoBan* b, const KIKI_LOG& e) {
+  const int p = e.player & 1;
+  const int n = b->kikiNum[p][e.sq];
+  const unsigned char* at = b->kikiPos[p][e.sq];
+  const unsigned char* ty = b->kikiType[p][e.sq];
+  for (int k = n - 1; k >= 0; --k) {
+    if (at[k] == e.from && ty[k] == e.code) {
+      DeleteEntry(b, e.sq, p, k, n);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-void SyoBan::KikiInit() { KikiClear(); }
+void SyoBan::KikiInit() {
+  KikiClear();
+  std::memset(kikiAddLog, 0, sizeof kikiAddLog);
+  std::memset(kikiPullLog, 0, sizeof kikiPullLog);
+}
 
 void SyoBan::KikiClear() {
   std::memset(kikiNum, 0, sizeof kikiNum);
   std::memset(kikiPos, 0, sizeof kikiPos);
   std::memset(kikiType, 0, sizeof kikiType);
-  std::memset(kikiAddLog, 0, sizeof kikiAddLog);
-  std::memset(kikiPullLog, 0, sizeof kikiPullLog);
   std::memset(kikiAddNum, 0, sizeof kikiAddNum);
   std::memset(kikiPullNum, 0, sizeof kikiPullNum);
   kikiLevel = 0;
@@ -102,10 +122,10 @@ void SyoBan::MoveInit() {
   kikiRootNum = 0;
 }
 
+// Only the counts: a level's records are read no further than its count, so the records
+// themselves need no clearing.
 void SyoBan::KikiStackClear() {
   kikiLevel = 0;
-  std::memset(kikiAddLog, 0, sizeof kikiAddLog);
-  std::memset(kikiPullLog, 0, sizeof kikiPullLog);
   std::memset(kikiAddNum, 0, sizeof kikiAddNum);
   std::memset(kikiPullNum, 0, sizeof kikiPullNum);
 }
@@ -229,8 +249,8 @@ void SyoBan::KikiAdd(int code, int sq) {
   for (int p = 0; p < 2; ++p) {
     unsigned char at[KIKI_LIST_MAX], ty[KIKI_LIST_MAX];
     int m = kikiNum[p][sq];
-    std::memcpy(at, kikiPos[p][sq], m);
-    std::memcpy(ty, kikiType[p][sq], m);
+    std::memcpy(at, kikiPos[p][sq], KIKI_LIST_MAX);  // whole lists: a fixed size copies inline
+    std::memcpy(ty, kikiType[p][sq], KIKI_LIST_MAX);
     for (int k = 0; k < m; ++k) {
       if (!IsSliderKind(ty[k])) continue;
       KikiRemoveAttacker(at[k], ty[k]);
@@ -254,8 +274,8 @@ void SyoBan::KikiPull(int code, int sq) {
   for (int p = 0; p < 2; ++p) {
     unsigned char at[KIKI_LIST_MAX], ty[KIKI_LIST_MAX];
     int m = kikiNum[p][sq];
-    std::memcpy(at, kikiPos[p][sq], m);
-    std::memcpy(ty, kikiType[p][sq], m);
+    std::memcpy(at, kikiPos[p][sq], KIKI_LIST_MAX);  // whole lists: a fixed size copies inline
+    std::memcpy(ty, kikiType[p][sq], KIKI_LIST_MAX);
     for (int k = 0; k < m; ++k) {
       if (!IsSliderKind(ty[k])) continue;
       unsigned char saved = ban[sq];
@@ -310,20 +330,8 @@ void SyoBan::KikiPop() {
     AddEntry(this, e.sq, e.from, e.code, e.player);
   }
   for (int r = 0; r < kikiAddNum[level]; ++r)
-    if (!RemoveLast(kikiAddLog[level][r])) Fatal("an unmake found no entry to take back");
+    if (!RemoveLast(this, kikiAddLog[level][r])) Fatal("an unmake found no entry to take back");
   kikiAddNum[level] = 0;
   kikiPullNum[level] = 0;
   kikiLevel = level - 1;
-}
-
-bool SyoBan::RemoveLast(const KIKI_LOG& e) {
-  int p = e.player & 1;
-  int n = kikiNum[p][e.sq];
-  for (int k = n - 1; k >= 0; --k) {
-    if (kikiPos[p][e.sq][k] == e.from && kikiType[p][e.sq][k] == e.code) {
-      DeleteEntry(this, e.sq, p, k, n);
-      return true;
-    }
-  }
-  return false;
 }
