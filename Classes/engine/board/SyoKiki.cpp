@@ -100,6 +100,23 @@ bool Contains(const unsigned char* list, int n, int sq) {
   return false;
 }
 
+// How a piece of each code reaches along each of the eight lines, indexed by step + 17.
+enum { kNone = 0, kStep = 1, kSlide = 2 };
+struct LineReach {
+  unsigned char reach[64][35] = {};
+  LineReach() {
+    for (int code = 0; code < 64; ++code) {
+      const int32_t* row = s_nMoveWork[code];
+      for (int d = 0; d < 16 && row[d] != 0; ++d) {
+        const int step = MoveWorkStep(row[d]);
+        if (step < -17 || step > 17) continue;  // a knight's jump is on no line
+        reach[code][step + 17] = MoveWorkIsSlide(row[d]) ? kSlide : kStep;
+      }
+    }
+  }
+};
+const LineReach kLines;
+
 }  // namespace
 
 void SyoBan::KikiInit() {
@@ -115,11 +132,6 @@ void SyoBan::KikiClear() {
   std::memset(kikiAddNum, 0, sizeof kikiAddNum);
   std::memset(kikiPullNum, 0, sizeof kikiPullNum);
   kikiLevel = 0;
-}
-
-void SyoBan::MoveInit() {
-  std::memset(kikiRoot, 0, sizeof kikiRoot);
-  kikiRootNum = 0;
 }
 
 // Only the counts: a level's records are read no further than its count, so the records
@@ -145,42 +157,34 @@ void SyoBan::KikiCreate() {
 // Squares attacked by a piece, with x-ray: a slide goes on through a piece of its own side that
 // itself attacks further along the line, and through the enemy king onto the square behind it,
 // so that backed-up attacks are counted and a checked king cannot step back along the line.
-int SyoBan::KikiGenerater(int code, int sq, unsigned char* out) {
+int SyoBan::KikiGenerater(int code, int sq, unsigned char* out) const {
   code &= 0x3F;
   if ((code & 0x0F) == ISHI) return 0;
   int n = 0;
   const int32_t* row = s_nMoveWork[code];
   for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    int step = MoveWorkStep(row[d]);
+    const int step = MoveWorkStep(row[d]);
     if (!MoveWorkIsSlide(row[d])) {
       int t = (sq + step) & 0xFF;
       if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
       continue;
     }
-    int t = sq;
-    for (;;) {
-      t = (t + step) & 0xFF;
-      int occ = ban[t];
+    // Only the line itself is followed through a backing piece: no other direction of that
+    // piece reaches a square of this line.
+    int slider = code;
+    for (int t = (sq + step) & 0xFF;; t = (t + step) & 0xFF) {
+      const int occ = ban[t];
       if (occ == 0xFF) break;
-      if (occ == 0) {
-        out[n++] = static_cast<unsigned char>(t);
+      out[n++] = static_cast<unsigned char>(t);
+      if (occ == 0) continue;
+      if (((occ ^ slider) & UPPER_BIT) && (occ & 0x0F) != OU) break;
+      const int reach = kLines.reach[occ & 0x3F][step + 17];
+      if (reach == kSlide) {
+        slider = occ;  // its line goes on from here under its own colour
         continue;
       }
-      // Two pieces whose expansions are both in progress attack each other along this line.
-      if (Contains(kikiRoot, kikiRootNum, t)) break;
-      out[n++] = static_cast<unsigned char>(t);
-      if (((occ ^ code) & UPPER_BIT) && (occ & 0x0F) != OU) break;
-      if (kikiRootNum >= KIKI_ROOT_MAX) Overflow("x-ray root");
-      kikiRoot[kikiRootNum++] = static_cast<unsigned char>(sq);
-      unsigned char behind[64];
-      int m = KikiGenerater(occ, t, behind);
-      kikiRoot[--kikiRootNum] = 0;
-      for (;;) {
-        int next = (t + step) & 0xFF;
-        if (!Contains(behind, m, next)) break;
-        out[n++] = static_cast<unsigned char>(next);
-        t = next;
-      }
+      if (reach == kStep && ban[(t + step) & 0xFF] != 0xFF)
+        out[n++] = static_cast<unsigned char>((t + step) & 0xFF);
       break;
     }
   }

@@ -29,7 +29,8 @@ TEST(Kiki, LightAttacksStopAtTheFirstPiece) {
   b.Init_Hirate();
   unsigned char out[64];
   int n = b.KikiGeneraterLight(0x07, 0x98, out);
-  EXPECT_EQ(Sorted(std::vector<int>(out, out + n)), Sorted({0x88, 0x97, 0x96, 0x95, 0x94, 0x93, 0x92, 0x99, 0xA8}));
+  EXPECT_EQ(Sorted(std::vector<int>(out, out + n)),
+            Sorted({0x88, 0x97, 0x96, 0x95, 0x94, 0x93, 0x92, 0x99, 0xA8}));
   n = b.KikiGeneraterLight(0x26, 0x38, out);  // the upper bishop, hemmed in by its own pieces
   EXPECT_EQ(Sorted(std::vector<int>(out, out + n)), Sorted({0x27, 0x29, 0x47, 0x49}));
   EXPECT_EQ(b.KikiGeneraterLight(ISHI, 0x55, out), 0);
@@ -41,6 +42,53 @@ TEST(Kiki, RookBehindItsLanceCoversWhatTheLanceCovers) {
   for (int sq : KikiSquares(*b, 0, 0x95))
     if ((sq & 0x0F) == 5 && sq < 0x95) column.push_back(sq);
   EXPECT_EQ(column, Sorted({0x85, 0x75, 0x65, 0x55, 0x45, 0x35}));
+}
+
+// A line backed by several pieces goes on as far as the last of them reaches along it, and no
+// further: a step piece adds one square, a silver adds none straight back.
+TEST(Kiki, BackedLinesEndWhereTheLastBackerStops) {
+  struct Case {
+    const char* what;
+    std::initializer_list<std::pair<int, int>> pieces;
+    int from, dir;
+    std::vector<int> line;
+  };
+  const Case cases[] = {
+      {"rook, lance, gold",
+       {{0x95, 0x07}, {0x85, 0x02}, {0x55, 0x05}, {0xA1, 0x08}, {0x21, 0x28}},
+       0x95,
+       -16,
+       {0x85, 0x75, 0x65, 0x55, 0x45}},
+      {"rook, lance, enemy pawn",
+       {{0x95, 0x07}, {0x85, 0x02}, {0x55, 0x21}, {0xA1, 0x08}, {0x21, 0x28}},
+       0x95,
+       -16,
+       {0x85, 0x75, 0x65, 0x55}},
+      {"bishop, silver forward",
+       {{0x99, 0x06}, {0x88, 0x04}, {0xA1, 0x08}, {0x21, 0x28}},
+       0x99,
+       -17,
+       {0x88, 0x77}},
+      {"rook, silver backward",
+       {{0x35, 0x07}, {0x45, 0x04}, {0xA1, 0x08}, {0x21, 0x28}},
+       0x35,
+       +16,
+       {0x45}},
+      {"upper rook, dragon, enemy king",
+       {{0x25, 0x27}, {0x45, 0x37}, {0x75, 0x08}, {0xA1, 0x28}},
+       0x25,
+       +16,
+       {0x35, 0x45, 0x55, 0x65, 0x75, 0x85}},
+  };
+  for (const Case& c : cases) {
+    auto b = BoardFromSquares(c.pieces);
+    const int owner = Uty_KomaGetPlayerType(b->ban[c.from]);
+    std::vector<int> line;
+    for (int sq = (c.from + c.dir) & 0xFF; Uty_IsBanIn(sq); sq = (sq + c.dir) & 0xFF)
+      for (int k = 0; k < b->kikiNum[owner][sq]; ++k)
+        if (b->kikiPos[owner][sq][k] == c.from) line.push_back(sq);
+    EXPECT_EQ(line, c.line) << c.what;
+  }
 }
 
 TEST(Kiki, CheckingRookAlsoCoversTheSquareBehindTheKing) {
@@ -163,7 +211,8 @@ TEST(Kiki, IncrementalListsEqualARebuildAfterEveryMove) {
         if (n == 0) break;
         const MOVE_TE m = moves[rng() % n];
         b->Move(m, 0);
-        ASSERT_EQ(DiffFromRebuild(*b), "") << sfen << " after " << MoveToUsi(m) << " at ply " << ply;
+        ASSERT_EQ(DiffFromRebuild(*b), "")
+            << sfen << " after " << MoveToUsi(m) << " at ply " << ply;
         if (b->ban[0xD8] || b->ban[0xF8]) break;  // a king was taken: the game is over
         player = !player;
       }
@@ -200,7 +249,8 @@ TEST(Kiki, UndoOrderFollowsTheLog) {
   for (KikiEntry e : {c, a, y}) b.KikiAddData(0x55, e.first, e.second, 0);
   b.KikiPop();
   std::vector<KikiEntry> order;
-  for (int k = 0; k < b.kikiNum[0][0x55]; ++k) order.emplace_back(b.kikiPos[0][0x55][k], b.kikiType[0][0x55][k]);
+  for (int k = 0; k < b.kikiNum[0][0x55]; ++k)
+    order.emplace_back(b.kikiPos[0][0x55][k], b.kikiType[0][0x55][k]);
   EXPECT_EQ(order, (std::vector<KikiEntry>{x, c, a}));
 }
 
@@ -215,7 +265,8 @@ TEST(KikiDeathTest, FullListStopsClearly) {
 // into the next level's records.
 TEST(KikiDeathTest, FullLevelLogStopsClearly) {
   SyoBan b;
-  for (int sq = 0; sq <= KIKI_LOG_MAX; ++sq) b.KikiAddData(sq, 0x55, 0x07, 0);  // base level: not logged
+  for (int sq = 0; sq <= KIKI_LOG_MAX; ++sq)
+    b.KikiAddData(sq, 0x55, 0x07, 0);  // base level: not logged
   b.KikiPush();
   for (int sq = 0; sq < KIKI_LOG_MAX; ++sq) b.KikiPullData(sq, 0x55, 0x07, 0);
   EXPECT_DEATH(b.KikiPullData(KIKI_LOG_MAX, 0x55, 0x07, 0), "pull log overflow");
