@@ -273,3 +273,88 @@ TEST(KikiDeathTest, FullLevelLogStopsClearly) {
   for (int sq = 0; sq < KIKI_LOG_MAX; ++sq) b.KikiAddData(sq, 0x56, 0x07, 0);
   EXPECT_DEATH(b.KikiAddData(0, 0x57, 0x07, 0), "add log overflow");
 }
+
+namespace {
+
+bool IsSliding(int code) {
+  const int kind = code & 0x0F;
+  return kind == KYO || kind == KAKU || kind == HI;
+}
+
+// Names the first slider whose entries along one of its lines skip a square, or "" when every
+// line's entries run unbroken from the piece. Removing an attacker stops at the first square of
+// a line without its entry, so a gap would leave entries behind.
+std::string BrokenRun(const SyoBan& b) {
+  for (int p = 0; p < 2; ++p)
+    for (int sq = 0; sq < 256; ++sq)
+      for (int k = 0; k < b.kikiNum[p][sq]; ++k) {
+        const int from = b.kikiPos[p][sq][k], code = b.kikiType[p][sq][k];
+        const int32_t* row = s_nMoveWork[code & 0x3F];
+        for (int d = 0; d < 16 && row[d] != 0; ++d) {
+          if (!MoveWorkIsSlide(row[d])) continue;
+          const int step = MoveWorkStep(row[d]);
+          bool ended = false;
+          for (int t = (from + step) & 0xFF; Uty_IsBanIn(t); t = (t + step) & 0xFF) {
+            const std::vector<KikiEntry> list = KikiList(b, p, t);
+            const bool has = std::count(list.begin(), list.end(), KikiEntry{from, code}) > 0;
+            if (has && ended)
+              return "attacker " + std::to_string(from) + " code " + std::to_string(code) +
+                     " at square " + std::to_string(t);
+            ended = ended || !has;
+          }
+        }
+      }
+  return "";
+}
+
+}  // namespace
+
+// Stones set during play, as the game sets them between moves, leave entries beyond them; the
+// lines stay unbroken runs through every move and every unmake that follows.
+TEST(Kiki, LinesStayUnbrokenRunsWithStonesSetDuringPlay) {
+  std::mt19937 rng(2024);
+  MOVE_TE moves[MOVE_LIST_MAX];
+  int stonesSet = 0, slidersThroughStones = 0;
+  for (int game = 0; game < 8; ++game) {
+    int player = 0;
+    auto b =
+        BoardFromSfen("lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1", &player);
+    for (int k = 0; k < 40; ++k) b->GoDaiAdd(STONE_INDEX, k & 1);
+    for (int ply = 0; ply < 80; ++ply) {
+      if (rng() % 3 == 0) {
+        const int sq = 0x21 + static_cast<int>(rng() % 9) + 16 * static_cast<int>(rng() % 9);
+        if (b->ban[sq] == 0) {
+          MOVE_TE stone = g_ZeroMove;
+          stone.from = player ? STONE_SUPPLY_UPPER : STONE_SUPPLY_LOWER;
+          stone.to = static_cast<unsigned char>(sq);
+          stone.index = STONE_INDEX;
+          stone.type = player ? 0x29 : 0x09;
+          ASSERT_EQ(b->Move(stone, 0), 1);
+          b->KikiStackClear();
+          ++stonesSet;
+          for (int p = 0; p < 2; ++p)
+            for (int e = 0; e < b->kikiNum[p][sq]; ++e)
+              slidersThroughStones += IsSliding(b->kikiType[p][sq][e]);
+        }
+      }
+      const int n = b->MoveAllGenerater(moves, player);
+      if (n == 0) break;
+      // A move taken back at once, then one kept: both paths must keep the runs whole.
+      const MOVE_TE tried = moves[rng() % n];
+      const BoardSnapshot before(*b);
+      ASSERT_EQ(b->Move(tried, 0), 1);
+      ASSERT_EQ(BrokenRun(*b), "") << "after " << MoveToUsi(tried);
+      ASSERT_EQ(b->ReMove(tried, 0), 1);
+      ASSERT_EQ(before.Diff(BoardSnapshot(*b)), "") << "taking back " << MoveToUsi(tried);
+      ASSERT_EQ(BrokenRun(*b), "") << "taking back " << MoveToUsi(tried);
+      const MOVE_TE m = moves[rng() % n];
+      ASSERT_EQ(b->Move(m, 0), 1);
+      ASSERT_EQ(BrokenRun(*b), "") << "after " << MoveToUsi(m);
+      b->KikiStackClear();                      // the game keeps no undo level between its moves
+      if (b->ban[0xD8] || b->ban[0xF8]) break;  // a king was taken: the game is over
+      player = !player;
+    }
+  }
+  EXPECT_GT(stonesSet, 50);
+  EXPECT_GT(slidersThroughStones, 10);
+}
