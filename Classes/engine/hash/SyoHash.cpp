@@ -3,7 +3,12 @@
 #include "engine/hash/SyoHash.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "base/Log.h"
 #include "base/MersenneTwister.h"
@@ -64,6 +69,21 @@ uint64_t DrawCandidate() {
 int HandCount(const SyoBan* ban, int code) { return ban->ban[0xD0 | (code & 0x2F)]; }
 
 }  // namespace
+
+namespace {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+}
+
+void* SyoHash::operator new(std::size_t bytes) {
+  const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* p = ::operator new (rounded, std::align_val_t{kLargePage});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  madvise(p, rounded, MADV_HUGEPAGE);  // only advice: small pages work the same, slower
+#endif
+  return p;
+}
+
+void SyoHash::operator delete(void* p) { ::operator delete (p, std::align_val_t{kLargePage}); }
 
 SyoHash* SyoHash::Create() {
   if (!s_pInst) s_pInst = new SyoHash();

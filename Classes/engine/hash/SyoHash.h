@@ -12,6 +12,7 @@
 // Keys are drawn from the process-wide Mersenne Twister reseeded with 7, so every run draws
 // the same keys; a slot marker keeps any two board keys out of one transposition slot.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/board/SyoCode.h"
@@ -161,6 +162,10 @@ class SyoHash {
  private:
   SyoHash() = default;
   ~SyoHash() = default;
+  // The tables are probed at random: the object is laid on large pages where the system offers
+  // them, so a probe costs one cache miss and not also a page-table walk.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* p);
   void DrawKeys();
   void HashUpdate(const MOVE_TE* move, int flag, uint64_t* delta, int making);
   void TumeWrite(TUME_ENTRY* e, uint64_t key, int side, uint32_t result, const MOVE_TE* move);

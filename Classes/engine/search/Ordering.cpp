@@ -140,6 +140,45 @@ int SyoThink::CheckKiki(const MOVE_TE& move, int side, uint32_t* flags,
   return high * 256 + low;
 }
 
+// A drop's CheckKiki seen from the other end: a piece of `code` on an empty square t reaches a
+// piece on q exactly when the same piece of the other side on q reaches t, the board being the
+// same, so each piece worth bearing on is looked at once instead of each empty square.
+void SyoThink::DropSight(int code, int side, const unsigned char* squares,
+                         DROP_SIGHT* sight) const {
+  const int mover = !side;
+  const int other = (code & 0x3F) ^ UPPER_BIT;
+  std::memset(sight, 0, sizeof *sight);
+  unsigned char out[64];
+  for (int i = 1; i <= 40; ++i) {
+    const int q = komaPos[i];
+    if (!Uty_IsBanIn(q)) continue;
+    const int occ = ban[q];
+    if (occ == 0 || occ == 0xFF || Kind(occ) == ISHI) continue;
+    uint32_t f;
+    int low = 0, high = 0;
+    if (Owner(occ) == side) {
+      f = 0x10;
+      if (q == squares[0] || q == squares[1]) f |= 0x800;
+      int gain = Kind(occ);
+      if (kikiNum[side][q] > 0) gain -= Kind(code);
+      if (gain > 0 && kikiNum[mover][q] == 0) low = gain;
+    } else if (kikiNum[side][q] > 0 && Kind(occ) != FU) {
+      f = 0x20;
+      if (kikiNum[side][q] >= kikiNum[mover][q]) high = Kind(occ);
+    } else {
+      continue;
+    }
+    const int n = KikiGeneraterLight(other, q, out);
+    for (int k = 0; k < n; ++k) {
+      const int t = out[k];
+      if (ban[t] != 0) continue;
+      sight->low[t] = static_cast<uint16_t>(sight->low[t] + low);
+      sight->high[t] = static_cast<uint16_t>(sight->high[t] + high);
+      sight->flags[t] |= f;
+    }
+  }
+}
+
 int SyoThink::BattleLightValue(int square, int code) const {
   const int own = Owner(code);
   if (kikiNum[!own][square] == 0) return 0;
@@ -721,9 +760,7 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
       static_cast<unsigned char>(Uty_IsBanIn(enemyKing) ? enemyKing : 0)};
 
   int nc = 0;
-  auto addCandidate = [&](const MOVE_TE& m, int score, uint32_t flags) {
-    if (nc >= MOVE_LIST_MAX) return;
-    const int kiki = CheckKiki(m, enemy, &flags, squares);
+  auto addScored = [&](const MOVE_TE& m, int score, uint32_t flags, int kiki) {
     if (score > 65535) score = 65535;
     ETC_CANDIDATE& c = etcWork[nc++];
     c.move = m;
@@ -731,6 +768,11 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
     c.kiki = kiki;
     c.flags = flags;
     c.done = 0;
+  };
+  auto addCandidate = [&](const MOVE_TE& m, int score, uint32_t flags) {
+    if (nc >= MOVE_LIST_MAX) return;
+    const int kiki = CheckKiki(m, enemy, &flags, squares);
+    addScored(m, score, flags, kiki);
   };
 
   unsigned char dest[64];
@@ -790,6 +832,7 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
     const int first = DropIndex(this, code);
     if (first == 0) continue;
     const int ahead = player == 0 ? -16 : 16;
+    DropSight(komaType[first], enemy, squares, &dropSight);
     for (int q = 0x21; q <= 0xA9; ++q) {
       if (!Uty_IsBanIn(q) || ban[q] != 0 || IsMovedBit(bits, first, q, 0) || !IsPut(code, q))
         continue;
@@ -818,7 +861,10 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
         score += 13 * phase;
         flags |= 0x100;
       }
-      addCandidate(m, score, flags);
+      if (nc >= MOVE_LIST_MAX) continue;
+      const int low = dropSight.low[q] > 255 ? 255 : dropSight.low[q];
+      const int high = dropSight.high[q] > 255 ? 255 : dropSight.high[q];
+      addScored(m, score, flags | dropSight.flags[q], high * 256 + low);
     }
   }
 

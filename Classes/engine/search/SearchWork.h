@@ -39,6 +39,14 @@ struct ETC_CANDIDATE {
   int32_t done;  // taken by a bucket or emitted
 };
 
+// What a piece dropped on each empty square would bear on, in the terms of CheckKiki: the sum
+// of the gains (low) and of the defended pieces' kinds (high) before their caps, and the flags.
+struct DROP_SIGHT {
+  uint16_t low[256];
+  uint16_t high[256];
+  uint32_t flags[256];
+};
+
 // Search values with a fixed meaning (player 0's point of view).
 constexpr int VALUE_WINDOW = 1000000;       // ±: the initial window; ±(this − ply) a king taken
 constexpr int VALUE_NOT_SEARCHED = 999999;  // ±: a filtered candidate

@@ -354,6 +354,9 @@ class SyoThink : public SyoBan {
                      int player);
   static int regist(int score, ETC_WORK* bucket, int candidate, int n);
   int CheckKiki(const MOVE_TE& move, int side, uint32_t* flags, const unsigned char* squares) const;
+  // CheckKiki of a drop of `code` on every empty square at once, gathered from the pieces it
+  // could bear on (`side` is the enemy of the dropping player).
+  void DropSight(int code, int side, const unsigned char* squares, DROP_SIGHT* sight) const;
   int BattleLightValue(int square, int code) const;
 
   int MoveCreate_Escape(MOVE_TE* list, uint32_t* bits, int player);
@@ -405,5 +408,6 @@ class SyoThink : public SyoBan {
   // Scratch of the generators that reorder or score (never used across a recursive call).
   MOVE_TE orderWork[MOVE_LIST_MAX];
   ETC_CANDIDATE etcWork[MOVE_LIST_MAX];
+  DROP_SIGHT dropSight;
   // --- end of search ---
 };
