@@ -79,6 +79,11 @@ void SyoThink::KomaValue_Reset() {
 
 void SyoThink::KomaValue_Move(const MOVE_TE& move) {
   SafeValue_StackPush();
+  int* saved = tableValueStack[safeValueStackCount - 1];
+  saved[0] = tableValueLow[0];
+  saved[1] = tableValueLow[1];
+  saved[2] = tableValueHigh[0];
+  saved[3] = tableValueHigh[1];
   if (IsNullMove(move)) {
     First_Check(move);
     return;
@@ -114,7 +119,17 @@ void SyoThink::KomaValue_ReMove(const MOVE_TE& move) {
       komaValue[1 - m] += BoardWorth(move.capType);
       komaValue[m] -= HandWorth(move.capType);
     }
-    TableValue_ReMove(move);
+    if (Kind(move.type) == OU || safeValueStackCount <= 0) {
+      TableValue_ReMove(move);
+    } else {
+      // The king squares are as they were at the make, so every share taken back is the share
+      // that was added: the sums before the move are the saved ones.
+      const int* saved = tableValueStack[safeValueStackCount - 1];
+      tableValueLow[0] = saved[0];
+      tableValueLow[1] = saved[1];
+      tableValueHigh[0] = saved[2];
+      tableValueHigh[1] = saved[3];
+    }
   }
   SafeValue_StackPop();
   // In the opening the shapes come back from the stack. Recomputing them here would give the

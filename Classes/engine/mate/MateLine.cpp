@@ -163,32 +163,37 @@ class LineBuilder {
 // and the line and the solves below it must fit the board's 63 levels of attack-map undo.
 constexpr int kLinePliesMax = 39;
 
-// The proof-number search proves mates without looking for short ones, so its line can wander
-// far past a shorter mate. The depth-first levels find the shortest mate up to 9 plies: when
-// one of them, on a budget, rebuilds a line shorter than the proof's, that line is shown.
-void Shorten(SyoThink* board, int attacker, MATE_RESULT* result) {
+// The depth-first levels on a budget, shallowest first: the first line one of them rebuilds
+// with fewer than `longest` plies. They find the shortest mate up to 9 plies among their
+// checks, and unlike the proof-number search they count every interposition, so they also
+// answer where a proof leans on one interposition standing for all drops on its square.
+// Each level gets at most 200,000 nodes, and no more than the caller's budget.
+bool DepthFirstLine(SyoThink* board, int attacker, size_t longest, int64_t nodes,
+                    MATE_RESULT* result) {
   constexpr int64_t kBudget = 200000;
   const int64_t saved = board->tumeNormalNodeLimit;
-  board->tumeNormalNodeLimit = kBudget;
-  for (int level = 4; level <= 7; ++level) {
-    if (LevelDepth(level) >= static_cast<int>(result->line.size()) || board->StopRequested()) break;
+  board->tumeNormalNodeLimit = nodes >= 0 && nodes < kBudget ? nodes : kBudget;
+  bool found = false;
+  for (int level = 4; level <= 7 && !found; ++level) {
+    if (static_cast<size_t>(LevelDepth(level)) >= longest || board->StopRequested()) break;
     board->hashLink->Hash_TumeTblClear();
     MATE_OPTIONS options;
     options.level = level;
     const int r = board->Tume_NormalResolve(attacker, LevelDepth(level), 0);
     result->nodes += board->tumeNodeCount;
-    if (r == 2) break;  // refuted within its depth: no shorter mate by these checks
+    if (r == 2 && !board->tumeCut) break;  // refuted within its depth by every check
     if (r != 1) continue;
     LineBuilder builder(board, attacker, options);
     std::vector<MOVE_TE> line;
     const bool ok = builder.Attack(LevelDepth(level), &line);
     result->nodes += builder.nodes;
-    if (ok && line.size() < result->line.size()) {
+    if (ok && line.size() < longest) {
       result->line = std::move(line);
-      break;
+      found = true;
     }
   }
   board->tumeNormalNodeLimit = saved;
+  return found;
 }
 
 }  // namespace
@@ -213,9 +218,19 @@ MATE_RESULT SolveMate(SyoThink* board, int attacker, const MATE_OPTIONS& options
     if (options.level >= 4 && options.level <= 7) plies = LevelDepth(options.level);
     if (builder.Attack(plies, &result.line)) result.verdict = MATE_FOUND;
     result.nodes += builder.nodes;
-    if (result.verdict == MATE_FOUND && options.level < 0) Shorten(board, attacker, &result);
+    // The proof's line can wander far past a shorter mate: show the shortest one found.
+    if (result.verdict == MATE_FOUND && options.level < 0) {
+      DepthFirstLine(board, attacker, result.line.size(), options.nodes, &result);
+    }
   } else if (r == 2 && !board->tumeCut) {
     result.verdict = MATE_NONE;
+  }
+  // A proof whose line does not rebuild, or a search stopped by its budget or its cuts: the
+  // depth-first levels may still find and rebuild a mate of up to 9 plies.
+  if (result.verdict == MATE_UNKNOWN && options.level < 0 && !board->StopRequested()) {
+    result.line.clear();
+    if (DepthFirstLine(board, attacker, SIZE_MAX, options.nodes, &result))
+      result.verdict = MATE_FOUND;
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;

@@ -739,6 +739,19 @@ int SyoThink::MoveCreate_KikiCut(MOVE_TE* list, uint32_t* bits, int player) {
   return count;
 }
 
+namespace {
+
+// Whether the remaining-move generator's buckets would take a candidate of these flags: the
+// kiki's marked squares and the pawn in front of a piece always; a move to an attacked square
+// for a capture, a drop near the king or a piece it bears on; any other for any purpose.
+bool TakenByABucket(uint32_t f) {
+  if (f & 0x804) return true;
+  if (f & 0x01) return (f & (0x008 | 0x100 | 0x010)) != 0;
+  return (f & (0x020 | 0x010 | 0x008 | 0x400 | 0x080 | 0x100 | 0x200 | 0x040)) != 0;
+}
+
+}  // namespace
+
 int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap, float depth) {
   if (cap <= 0) return 0;
   const int enemy = !player;
@@ -834,12 +847,9 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
     const int ahead = player == 0 ? -16 : 16;
     DropSight(komaType[first], enemy, squares, &dropSight);
     for (int q = 0x21; q <= 0xA9; ++q) {
-      if (!Uty_IsBanIn(q) || ban[q] != 0 || IsMovedBit(bits, first, q, 0) || !IsPut(code, q))
-        continue;
-      MOVE_TE m = g_ZeroMove;
-      SetMoveTe(&m, first, q, 0);
+      if (!Uty_IsBanIn(q) || ban[q] != 0 || IsMovedBit(bits, first, q, 0)) continue;
       int score = 30000;
-      uint32_t flags = 0;
+      uint32_t flags = dropSight.flags[q];
       if (kikiNum[enemy][q] > 0) {
         flags |= 0x01;
         score += BattleLightValue(q, code);
@@ -861,10 +871,15 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
         score += 13 * phase;
         flags |= 0x100;
       }
-      if (nc >= MOVE_LIST_MAX) continue;
+      // Below ply 1 only the buckets take moves: a drop that none would take is not worth the
+      // legality test.
+      if (ply > 1 && !TakenByABucket(flags)) continue;
+      if (!IsPut(code, q) || nc >= MOVE_LIST_MAX) continue;
+      MOVE_TE m = g_ZeroMove;
+      SetMoveTe(&m, first, q, 0);
       const int low = dropSight.low[q] > 255 ? 255 : dropSight.low[q];
       const int high = dropSight.high[q] > 255 ? 255 : dropSight.high[q];
-      addScored(m, score, flags | dropSight.flags[q], high * 256 + low);
+      addScored(m, score, flags, high * 256 + low);
     }
   }
 
@@ -881,6 +896,7 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
   for (int c = 0; c < nc; ++c) {
     ETC_CANDIDATE& e = etcWork[c];
     const uint32_t f = e.flags;
+    if (!TakenByABucket(f)) continue;
     const int low = e.kiki & 0xFF, high = (e.kiki >> 8) & 0xFF;
     if (f & 0x800) regist(low, &buckets[11], c, 2);
     if (f & 0x004) {

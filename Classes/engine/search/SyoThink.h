@@ -86,6 +86,7 @@ class SyoThink : public SyoBan {
   int safeValue[2];            // king safety, each in its own side's favour
   int safeValueStack[SAFE_STACK_MAX][2];
   int firstValueStack[SAFE_STACK_MAX][2];  // opening shapes saved beside the safety pairs
+  int tableValueStack[SAFE_STACK_MAX][4];  // piece-square sums (low, high) saved beside them
   int safeValueStackCount;
   int komaValue[2];    // material, hands and kings included
   int firstValue[2];   // opening shape; [0] in player 0's sign, [1] stored negated

@@ -88,6 +88,21 @@ TEST_F(MateFixture, RuleCases) {
   }
 }
 
+// The proof-number search counts one interposition for all drops onto a square, and here its
+// proof does not rebuild under the exact rules. The depth-first levels, which answer
+// every drop, still find and rebuild the mate in seven.
+TEST_F(MateFixture, AProofThatDoesNotRebuildFallsBackToTheDepthFirstLevels) {
+  const int attacker = LayOut("8k/7L1/6B2/9/9/9/9/9/9 b Rrb4g4s4n3l18p 1");
+  const BoardPrint before = BoardPrint::Of(*board, *hash);
+  const MATE_RESULT r = SolveMate(board.get(), attacker, MATE_OPTIONS{});
+  EXPECT_EQ(r.solverResult, 1);
+  ASSERT_EQ(r.verdict, MATE_FOUND);
+  const auto line = UsiLine(r.line);
+  EXPECT_EQ(line.size(), 7u);
+  EXPECT_EQ(CheckMatingLine(board.get(), attacker, line, 3), "");
+  EXPECT_TRUE(BoardPrint::Of(*board, *hash) == before);
+}
+
 // The proof-number search takes the gold the defender interposes, first with the gold going
 // back to the defender (which cannot mate), then as an ordinary capture, and mates with it.
 TEST_F(MateFixture, TheProofNumberSearchMatesWithTheInterposedPiece) {
