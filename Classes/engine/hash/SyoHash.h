@@ -149,6 +149,13 @@ class SyoHash {
   int Hash_CheckNearTumeExist(int side, int player);
   int Hash_NearTumeExist(int side, int player, int* proof, int* disproof);
   uint32_t TumeSlot(uint64_t key, int probe) const;
+  // Asks the cache for the first slot a lookup of `key` reads, so that lookups gathered in a
+  // list wait for their misses together rather than one after another.
+  void Hash_TumePrefetch(uint64_t key) const {
+    const char* slot = reinterpret_cast<const char*>(&tumeTbl[key & (HASH_TABLE_SIZE - 1)]);
+    __builtin_prefetch(slot);
+    __builtin_prefetch(slot + sizeof(TUME_ENTRY) - 1);
+  }
   static uint32_t TumeResult(int state, int proof, int disproof) {
     return (static_cast<uint32_t>(state & 0xF) << 28) |
            (static_cast<uint32_t>(proof & 0x3FFF) << 14) | static_cast<uint32_t>(disproof & 0x3FFF);
