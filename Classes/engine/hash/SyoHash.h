@@ -138,6 +138,13 @@ class SyoHash {
   int Hash_GetSortValue(int player);
   static uint32_t Hash_MoveTe2Move(const MOVE_TE* move);
   int Hash_Move2MoveTe(uint32_t packed, MOVE_TE* move) const;
+  // Asks the cache for the transposition slots of the attached position with either player to
+  // move: a search asks for them as soon as it enters the position a move leads to, and the
+  // board's own make can run while they load.
+  void Hash_Prefetch() const {
+    __builtin_prefetch(&hashTbl[TblSlot(hashKey)]);
+    __builtin_prefetch(&hashTbl[TblSlot(~hashKey)]);
+  }
   static uint32_t TblSlot(uint64_t key) {
     return (static_cast<uint32_t>(key) >> 8) & (HASH_TABLE_SIZE - 1);
   }
