@@ -50,7 +50,6 @@ SyoBan::SyoBan() {
   BanInit();
   KomaInit();
   KikiInit();
-  MoveInit();
   SetOuIndex();
 }
 

@@ -32,9 +32,8 @@ constexpr int SETUP_SIZE = 97;
 // Capacities of the attack maps. Reaching one is a fault of the caller; the board stops with a
 // log line rather than write past the end.
 constexpr int KIKI_LIST_MAX = 32;
-constexpr int KIKI_LEVEL_MAX = 64;  // so at most 63 moves on top of the base level
-constexpr int KIKI_LOG_MAX = 256;   // records of either kind per level
-constexpr int KIKI_ROOT_MAX = 64;
+constexpr int KIKI_LEVEL_MAX = 64;   // so at most 63 moves on top of the base level
+constexpr int KIKI_LOG_MAX = 256;    // records of either kind per level
 constexpr int DAI_LIST_WORDS = 128;  // word 0 the count, then up to 127 indices
 
 class SyoBan {
@@ -59,8 +58,6 @@ class SyoBan {
   int32_t kikiAddNum[KIKI_LEVEL_MAX];
   int32_t kikiPullNum[KIKI_LEVEL_MAX];
   int32_t kikiLevel;
-  unsigned char kikiRoot[KIKI_ROOT_MAX];  // pieces whose x-ray expansion is in progress
-  int32_t kikiRootNum;
 
   int32_t ouIndex[2];  // king index of each player: {2, 1}
 
@@ -112,11 +109,10 @@ class SyoBan {
   // --- attack maps ---
   void KikiInit();
   void KikiClear();
-  void MoveInit();
   void KikiStackClear();
   void KikiCreate();
   // Squares attacked by a piece of `code` on sq, x-ray included; `out` holds 64 bytes.
-  int KikiGenerater(int code, int sq, unsigned char* out);
+  int KikiGenerater(int code, int sq, unsigned char* out) const;
   int KikiGeneraterLight(int code, int sq, unsigned char* out) const;
   void KikiAddData(int sq, int from, int code, int player);
   // Removes the first entry of exactly this attacker (square and code), if there is one.

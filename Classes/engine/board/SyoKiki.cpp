@@ -24,12 +24,6 @@ bool IsSliderKind(int code) {
   return kind == KYO || kind == KAKU || kind == HI;
 }
 
-bool Contains(const unsigned char* list, int n, int sq) {
-  for (int k = 0; k < n; ++k)
-    if (list[k] == sq) return true;
-  return false;
-}
-
 // The entry operations below run for every square of every line a make or unmake touches; they
 // are forced inline into the attack-map updates of this file, and the members of the same names
 // call them for the rest of the engine.
@@ -67,7 +61,7 @@ bool Contains(const unsigned char* list, int n, int sq) {
 
 // Takes away the first entry of this attacker (square and code) and logs exactly that entry, so
 // that an unmake restores the same multiset.
-[[gnu::always_inline]] inline void PullEntry(SyoBan* b, int sq, int from, int code, int player) {
+[[gnu::always_inline]] inline bool PullEntry(SyoBan* b, int sq, int from, int code, int player) {
   int p = player & 1;
   sq &= 0xFF;
   int n = b->kikiNum[p][sq];
@@ -75,14 +69,15 @@ bool Contains(const unsigned char* list, int n, int sq) {
     if (b->kikiPos[p][sq][k] != from || b->kikiType[p][sq][k] != code) continue;
     DeleteEntry(b, sq, p, k, n);
     const int level = b->kikiLevel;
-    if (level == 0) return;
+    if (level == 0) return true;
     int& logged = b->kikiPullNum[level];
     if (logged >= KIKI_LOG_MAX) Overflow("pull log");
     b->kikiPullLog[level][logged++] = {static_cast<unsigned char>(sq),
                                        static_cast<unsigned char>(from),
                                        static_cast<unsigned char>(code), 0, p};
-    return;
+    return true;
   }
+  return false;
 }
 
 // Takes away the last entry of this attacker, as an unmake does for each logged addition.
@@ -100,6 +95,23 @@ bool Contains(const unsigned char* list, int n, int sq) {
   return false;
 }
 
+// How a piece of each code reaches along each of the eight lines, indexed by step + 17.
+enum { kNone = 0, kStep = 1, kSlide = 2 };
+struct LineReach {
+  unsigned char reach[64][35] = {};
+  LineReach() {
+    for (int code = 0; code < 64; ++code) {
+      const int32_t* row = s_nMoveWork[code];
+      for (int d = 0; d < 16 && row[d] != 0; ++d) {
+        const int step = MoveWorkStep(row[d]);
+        if (step < -17 || step > 17) continue;  // a knight's jump is on no line
+        reach[code][step + 17] = MoveWorkIsSlide(row[d]) ? kSlide : kStep;
+      }
+    }
+  }
+};
+const LineReach kLines;
+
 }  // namespace
 
 void SyoBan::KikiInit() {
@@ -115,11 +127,6 @@ void SyoBan::KikiClear() {
   std::memset(kikiAddNum, 0, sizeof kikiAddNum);
   std::memset(kikiPullNum, 0, sizeof kikiPullNum);
   kikiLevel = 0;
-}
-
-void SyoBan::MoveInit() {
-  std::memset(kikiRoot, 0, sizeof kikiRoot);
-  kikiRootNum = 0;
 }
 
 // Only the counts: a level's records are read no further than its count, so the records
@@ -145,42 +152,33 @@ void SyoBan::KikiCreate() {
 // Squares attacked by a piece, with x-ray: a slide goes on through a piece of its own side that
 // itself attacks further along the line, and through the enemy king onto the square behind it,
 // so that backed-up attacks are counted and a checked king cannot step back along the line.
-int SyoBan::KikiGenerater(int code, int sq, unsigned char* out) {
+int SyoBan::KikiGenerater(int code, int sq, unsigned char* out) const {
   code &= 0x3F;
   if ((code & 0x0F) == ISHI) return 0;
   int n = 0;
-  const int32_t* row = s_nMoveWork[code];
-  for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    int step = MoveWorkStep(row[d]);
-    if (!MoveWorkIsSlide(row[d])) {
-      int t = (sq + step) & 0xFF;
-      if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
-      continue;
-    }
-    int t = sq;
-    for (;;) {
-      t = (t + step) & 0xFF;
-      int occ = ban[t];
+  const PIECE_STEPS& moves = s_PieceSteps.of[code];
+  for (int d = 0; d < moves.steps; ++d) {
+    const int t = (sq + moves.step[d]) & 0xFF;
+    if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
+  }
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
+    // Only the line itself is followed through a backing piece: no other direction of that
+    // piece reaches a square of this line.
+    int slider = code;
+    for (int t = (sq + step) & 0xFF;; t = (t + step) & 0xFF) {
+      const int occ = ban[t];
       if (occ == 0xFF) break;
-      if (occ == 0) {
-        out[n++] = static_cast<unsigned char>(t);
+      out[n++] = static_cast<unsigned char>(t);
+      if (occ == 0) continue;
+      if (((occ ^ slider) & UPPER_BIT) && (occ & 0x0F) != OU) break;
+      const int reach = kLines.reach[occ & 0x3F][step + 17];
+      if (reach == kSlide) {
+        slider = occ;  // its line goes on from here under its own colour
         continue;
       }
-      // Two pieces whose expansions are both in progress attack each other along this line.
-      if (Contains(kikiRoot, kikiRootNum, t)) break;
-      out[n++] = static_cast<unsigned char>(t);
-      if (((occ ^ code) & UPPER_BIT) && (occ & 0x0F) != OU) break;
-      if (kikiRootNum >= KIKI_ROOT_MAX) Overflow("x-ray root");
-      kikiRoot[kikiRootNum++] = static_cast<unsigned char>(sq);
-      unsigned char behind[64];
-      int m = KikiGenerater(occ, t, behind);
-      kikiRoot[--kikiRootNum] = 0;
-      for (;;) {
-        int next = (t + step) & 0xFF;
-        if (!Contains(behind, m, next)) break;
-        out[n++] = static_cast<unsigned char>(next);
-        t = next;
-      }
+      if (reach == kStep && ban[(t + step) & 0xFF] != 0xFF)
+        out[n++] = static_cast<unsigned char>((t + step) & 0xFF);
       break;
     }
   }
@@ -191,14 +189,13 @@ int SyoBan::KikiGeneraterLight(int code, int sq, unsigned char* out) const {
   code &= 0x3F;
   if ((code & 0x0F) == ISHI) return 0;
   int n = 0;
-  const int32_t* row = s_nMoveWork[code];
-  for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    int step = MoveWorkStep(row[d]);
-    if (!MoveWorkIsSlide(row[d])) {
-      int t = (sq + step) & 0xFF;
-      if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
-      continue;
-    }
+  const PIECE_STEPS& moves = s_PieceSteps.of[code];
+  for (int d = 0; d < moves.steps; ++d) {
+    const int t = (sq + moves.step[d]) & 0xFF;
+    if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
+  }
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
     for (int t = (sq + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF) {
       out[n++] = static_cast<unsigned char>(t);
       if (ban[t] != 0) break;
@@ -219,21 +216,21 @@ void SyoBan::KikiDeleteData(int sq, int player, int pos, int n) {
   DeleteEntry(this, sq, player, pos, n);
 }
 
-// Removes every entry of one attacker. A slider's lines are walked to the board edge, not only
-// as far as the pieces now allow: a stone placed on a line leaves the entries beyond it in place
-// (placing a stone regenerates nothing), and those must go with their attacker.
+// Removes every entry of one attacker. A slider's entries along each of its lines form one
+// unbroken run from the piece: every update regenerates a line whole, and a stone placed on it
+// regenerates nothing, so the run may reach beyond the stone, and those entries go with their
+// attacker too. A line is walked to the first square without an entry.
 void SyoBan::KikiRemoveAttacker(int from, int code) {
-  int p = Uty_KomaGetPlayerType(code);
-  const int32_t* row = s_nMoveWork[code & 0x3F];
-  for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    int step = MoveWorkStep(row[d]);
-    if (!MoveWorkIsSlide(row[d])) {
-      int t = (from + step) & 0xFF;
-      if (ban[t] != 0xFF) PullEntry(this, t, from, code, p);
-      continue;
-    }
+  const int p = Uty_KomaGetPlayerType(code);
+  const PIECE_STEPS& moves = s_PieceSteps.of[code & 0x3F];
+  for (int d = 0; d < moves.steps; ++d) {
+    const int t = (from + moves.step[d]) & 0xFF;
+    if (ban[t] != 0xFF) PullEntry(this, t, from, code, p);
+  }
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
     for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF)
-      PullEntry(this, t, from, code, p);
+      if (!PullEntry(this, t, from, code, p)) break;
   }
 }
 
@@ -298,14 +295,19 @@ void SyoBan::KikiPull(int code, int sq) {
 }
 
 // Takes away a slider's entries along its lines that its fresh attack squares no longer hold.
+// Both the fresh squares and the old entries run unbroken from the piece along each line, so a
+// line is walked to the first square past the fresh ones that has no entry.
 void SyoBan::KikiCutStale(int from, int code, const unsigned char* fresh, int n) {
-  int p = Uty_KomaGetPlayerType(code);
-  const int32_t* row = s_nMoveWork[code & 0x3F];
-  for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    if (!MoveWorkIsSlide(row[d])) continue;
-    int step = MoveWorkStep(row[d]);
-    for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF)
-      if (!Contains(fresh, n, t)) PullEntry(this, t, from, code, p);
+  uint64_t marked[4] = {};
+  for (int k = 0; k < n; ++k) marked[fresh[k] >> 6] |= uint64_t{1} << (fresh[k] & 63);
+  const int p = Uty_KomaGetPlayerType(code);
+  const PIECE_STEPS& moves = s_PieceSteps.of[code & 0x3F];
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
+    for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF) {
+      if (marked[t >> 6] >> (t & 63) & 1) continue;
+      if (!PullEntry(this, t, from, code, p)) break;
+    }
   }
 }
 

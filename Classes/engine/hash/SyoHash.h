@@ -138,6 +138,13 @@ class SyoHash {
   int Hash_GetSortValue(int player);
   static uint32_t Hash_MoveTe2Move(const MOVE_TE* move);
   int Hash_Move2MoveTe(uint32_t packed, MOVE_TE* move) const;
+  // Asks the cache for the transposition slots of the attached position with either player to
+  // move: a search asks for them as soon as it enters the position a move leads to, and the
+  // board's own make can run while they load.
+  void Hash_Prefetch() const {
+    __builtin_prefetch(&hashTbl[TblSlot(hashKey)]);
+    __builtin_prefetch(&hashTbl[TblSlot(~hashKey)]);
+  }
   static uint32_t TblSlot(uint64_t key) {
     return (static_cast<uint32_t>(key) >> 8) & (HASH_TABLE_SIZE - 1);
   }
@@ -149,6 +156,13 @@ class SyoHash {
   int Hash_CheckNearTumeExist(int side, int player);
   int Hash_NearTumeExist(int side, int player, int* proof, int* disproof);
   uint32_t TumeSlot(uint64_t key, int probe) const;
+  // Asks the cache for the first slot a lookup of `key` reads, so that lookups gathered in a
+  // list wait for their misses together rather than one after another.
+  void Hash_TumePrefetch(uint64_t key) const {
+    const char* slot = reinterpret_cast<const char*>(&tumeTbl[key & (HASH_TABLE_SIZE - 1)]);
+    __builtin_prefetch(slot);
+    __builtin_prefetch(slot + sizeof(TUME_ENTRY) - 1);
+  }
   static uint32_t TumeResult(int state, int proof, int disproof) {
     return (static_cast<uint32_t>(state & 0xF) << 28) |
            (static_cast<uint32_t>(proof & 0x3FFF) << 14) | static_cast<uint32_t>(disproof & 0x3FFF);

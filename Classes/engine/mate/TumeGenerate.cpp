@@ -45,17 +45,96 @@ int CheckPromotion(int code, int from, int to) {
   return r;
 }
 
-// The table's answer for the position after the move, with `player` to move. The key and
-// hand words are put back as they were rather than taken back move by move.
-tume::Lookup ChildLookUp(SyoHash* h, const MOVE_TE& move, int side, int player) {
-  const uint64_t key = h->hashKey;
-  const uint32_t hands[2] = {h->daiBit[0], h->daiBit[1]};
-  h->Hash_Move(&move, 0, nullptr);
-  const tume::Lookup look = tume::LookUp(h, side, player);
-  h->hashKey = key;
-  h->daiBit[0] = hands[0];
-  h->daiBit[1] = hands[1];
-  return look;
+// The moves a generator has kept, each with the table key and hand word of the position after
+// it, waiting for their table verdicts. The verdicts are read in the order the moves were
+// offered, as if each had been asked at once; gathering them first lets the table's cache
+// misses overlap. A generator settles the list before anything that depends on how many moves
+// it has listed or on a verdict.
+class ChildBatch {
+ public:
+  static constexpr int kCapacity = 32;
+
+  ChildBatch(SyoHash* h, int side, int player) : h_(h), side_(side != 0), player_(player) {}
+
+  bool Full() const { return count_ == kCapacity; }
+  int Count() const { return count_; }
+
+  void Add(const MOVE_TE& move) {
+    Item& it = items_[count_++];
+    it.move = move;
+    const uint64_t key = h_->hashKey;
+    const uint32_t hands[2] = {h_->daiBit[0], h_->daiBit[1]};
+    h_->Hash_Move(&move, 0, nullptr);
+    it.key = h_->Hash_Get(player_);
+    it.hand = h_->daiBit[side_];
+    h_->hashKey = key;
+    h_->daiBit[0] = hands[0];
+    h_->daiBit[1] = hands[1];
+    h_->Hash_TumePrefetch(it.key);
+  }
+
+  // Hands each move and its table answer to `take` in order until it returns false; the list
+  // is empty afterwards. Returns whether every move was taken.
+  template <class Take>
+  bool Settle(Take&& take) {
+    const int count = count_;
+    count_ = 0;
+    for (int k = 0; k < count; ++k)
+      if (!take(items_[k].move, tume::LookUpKey(h_, side_, items_[k].key, items_[k].hand)))
+        return false;
+    return true;
+  }
+
+ private:
+  struct Item {
+    MOVE_TE move;
+    uint64_t key;
+    uint32_t hand;
+  };
+  SyoHash* h_;
+  int side_;
+  int player_;
+  int count_ = 0;
+  Item items_[kCapacity];
+};
+
+// Table verdict on a check: -1 known mate, 0 known failure, 1 generate (with the numbers the
+// table has for it, else (1, 1)).
+int CheckVerdict(const tume::Lookup& look, int* proof, int* disproof) {
+  *proof = 1;
+  *disproof = 1;
+  if (look.exact == TUME_PROVED) return -1;
+  if (look.exact == TUME_DISPROVED) return 0;
+  if (look.near == TUME_PROVED || look.near == TUME_DISPROVED) {
+    *proof = look.nearProof;
+    *disproof = look.nearDisproof;
+    return look.near == TUME_PROVED ? -1 : 0;
+  }
+  if (look.exact == TUME_UNKNOWN) {
+    *proof = look.exactProof;
+    *disproof = look.exactDisproof;
+  }
+  return 1;
+}
+
+// Table verdict on an escape: -1 known refutation, 0 known mate, 1 generate. A stored result
+// for the same board with a dominating hand counts as for checks: a proof made with no more
+// in the attacker's hand still mates, a refutation made with more still refutes.
+int EscapeVerdict(const tume::Lookup& look, int* proof, int* disproof) {
+  *proof = 1;
+  *disproof = 1;
+  if (look.exact == TUME_PROVED) return 0;
+  if (look.exact == TUME_DISPROVED) return -1;
+  if (look.near == TUME_PROVED || look.near == TUME_DISPROVED) {
+    *proof = look.nearProof;
+    *disproof = look.nearDisproof;
+    return look.near == TUME_PROVED ? 0 : -1;
+  }
+  if (look.exact == TUME_UNKNOWN) {
+    *proof = look.exactProof;
+    *disproof = look.exactDisproof;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -78,47 +157,6 @@ int SyoThink::CheckMyTumi(const MOVE_TE& move, int attacker) const {
   return AttackedAfter(*this, king, attacker, move) ? 1 : 0;
 }
 
-// Table verdict on a check: -1 known mate, 0 known failure, 1 generate (with the numbers the
-// table has for it, else (1, 1)).
-int SyoThink::IsSetTume(const MOVE_TE& move, int* proof, int* disproof) {
-  const tume::Lookup look = ChildLookUp(hashLink, move, tumeAttacker, tumeDefender);
-  *proof = 1;
-  *disproof = 1;
-  if (look.exact == TUME_PROVED) return -1;
-  if (look.exact == TUME_DISPROVED) return 0;
-  if (look.near == TUME_PROVED || look.near == TUME_DISPROVED) {
-    *proof = look.nearProof;
-    *disproof = look.nearDisproof;
-    return look.near == TUME_PROVED ? -1 : 0;
-  }
-  if (look.exact == TUME_UNKNOWN) {
-    *proof = look.exactProof;
-    *disproof = look.exactDisproof;
-  }
-  return 1;
-}
-
-// Table verdict on an escape: -1 known refutation, 0 known mate, 1 generate. A stored result
-// for the same board with a dominating hand counts as for checks: a proof made with no more
-// in the attacker's hand still mates, a refutation made with more still refutes.
-int SyoThink::IsSetEscape(const MOVE_TE& move, int* proof, int* disproof) {
-  const tume::Lookup look = ChildLookUp(hashLink, move, tumeAttacker, tumeAttacker);
-  *proof = 1;
-  *disproof = 1;
-  if (look.exact == TUME_PROVED) return 0;
-  if (look.exact == TUME_DISPROVED) return -1;
-  if (look.near == TUME_PROVED || look.near == TUME_DISPROVED) {
-    *proof = look.nearProof;
-    *disproof = look.nearDisproof;
-    return look.near == TUME_PROVED ? 0 : -1;
-  }
-  if (look.exact == TUME_UNKNOWN) {
-    *proof = look.exactProof;
-    *disproof = look.exactDisproof;
-  }
-  return 1;
-}
-
 int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
   const int A = tumeAttacker, D = tumeDefender;
   const int K = KingSquare(*this, D);
@@ -129,21 +167,31 @@ int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
   unsigned char dest[64];
   MOVE_TE m;
 
-  // Returns -1 when the move is a known mate (written into moves[0]), else 0; a move is kept
-  // when it checks (asked exactly when `exact`), leaves the attacker's king safe and the
-  // table does not know it fails.
+  // Checks wait in `batch` for their table verdicts. Settling returns -1 when one is a known
+  // mate (written into moves[0]), else 0; a check is listed unless the table knows it fails.
+  ChildBatch batch(hashLink, A, D);
+  auto settle = [&]() -> int {
+    const bool all = batch.Settle([&](const MOVE_TE& move, const tume::Lookup& look) {
+      int p, d;
+      const int verdict = CheckVerdict(look, &p, &d);
+      if (verdict == -1) {
+        moves[0] = move;
+        return false;
+      }
+      if (verdict == 1) Append(this, moves, proofs, disproofs, &n, move, p, d);
+      return true;
+    });
+    return all ? 0 : -1;
+  };
+  // Returns -1 when a known mate was found, else 0; a move is kept when it checks (asked
+  // exactly when `exact`) and leaves the attacker's king safe.
   auto consider = [&](int i, int to, int nari, bool exact, bool pinRisk) -> int {
     m = g_ZeroMove;
     SetMoveTe(&m, i, to, nari);
     if (exact && !AttackedAfter(*this, K, A, m)) return 0;
     if (AK >= 0 && (pinRisk || attackerInCheck) && AttackedAfter(*this, AK, D, m)) return 0;
-    int p, d;
-    const int verdict = IsSetTume(m, &p, &d);
-    if (verdict == -1) {
-      moves[0] = m;
-      return -1;
-    }
-    if (verdict == 1) Append(this, moves, proofs, disproofs, &n, m, p, d);
+    if (batch.Full() && settle() < 0) return -1;
+    batch.Add(m);
     return 0;
   };
 
@@ -158,7 +206,13 @@ int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
   };
 
   bool handDone[64] = {};
-  for (int i = 3; i <= 40 && n < TUME_MOVE_MAX; ++i) {
+  for (int i = 3; i <= 40; ++i) {
+    // A full list ends the search for checks; while the waiting ones cannot fill it, the count
+    // is not needed yet.
+    if (n + batch.Count() >= TUME_MOVE_MAX) {
+      if (settle() < 0) return -1;
+      if (n >= TUME_MOVE_MAX) break;
+    }
     const int pos = komaPos[i];
     if (pos == KOMA_POS_NONE) continue;
     const int code = komaType[i] & 0x3F;
@@ -180,6 +234,7 @@ int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
         const int T = dest[k];
         const int r = CheckPromotion(code, pos, T);
         if (T == K) {
+          if (settle() < 0) return -1;
           moves[0] = g_ZeroMove;
           SetMoveTe(&moves[0], i, T, r != 0 ? 1 : 0);
           return -1;
@@ -212,7 +267,7 @@ int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
       if (consider(i, T, 0, false, false) < 0) return -1;
     }
   }
-  return n;
+  return settle() < 0 ? -1 : n;
 }
 
 void SyoThink::CheckTargetPos(int king, unsigned char* squares, int* count, int* dropFlag) {
@@ -261,17 +316,27 @@ int SyoThink::MoveEscapeGenerater(MOVE_TE* moves, int* proofs, int* disproofs, i
   unsigned char dest[64];
   MOVE_TE m;
 
-  // 1 kept or left out, -1 when the move refutes the check and refutations end the list.
+  // Escapes wait in `batch` for their table verdicts. Settling returns -1 when one is a known
+  // refutation and refutations end the list, else 0; known mates are counted, not listed.
+  ChildBatch batch(hashLink, A, A);
+  auto settle = [&]() -> int {
+    const bool all = batch.Settle([&](const MOVE_TE& move, const tume::Lookup& look) {
+      int p, d;
+      const int verdict = EscapeVerdict(look, &p, &d);
+      if (verdict == 0) {
+        ++tumeEscapeMated;
+        return true;
+      }
+      if (verdict == -1 && !keepRefuted) return false;
+      Append(this, moves, proofs, disproofs, &n, move, p, d);
+      return true;
+    });
+    return all ? 0 : -1;
+  };
   auto offer = [&](const MOVE_TE& move) -> int {
-    int p, d;
-    const int verdict = IsSetEscape(move, &p, &d);
-    if (verdict == 0) {
-      ++tumeEscapeMated;
-      return 1;
-    }
-    if (verdict == -1 && !keepRefuted) return -1;
-    Append(this, moves, proofs, disproofs, &n, move, p, d);
-    return 1;
+    if (batch.Full() && settle() < 0) return -1;
+    batch.Add(move);
+    return 0;
   };
 
   // The king steps to squares the attacker does not cover (x-ray behind the king included).
@@ -287,9 +352,15 @@ int SyoThink::MoveEscapeGenerater(MOVE_TE* moves, int* proofs, int* disproofs, i
 
   int targets = 0, dropFlag = 0;
   CheckTargetPos(K, tumeTargetWork, &targets, &dropFlag);
-  for (int x = 0; x < targets && n < TUME_MOVE_MAX; ++x) {
-    const int r = move_regist(tumeTargetWork[x], moves, proofs, disproofs, &n, keepRefuted);
-    if (r < 0) return -1;
+  MOVE_TE onto[2 * KIKI_LIST_MAX];
+  for (int x = 0; x < targets; ++x) {
+    if (n + batch.Count() >= TUME_MOVE_MAX) {
+      if (settle() < 0) return -1;
+      if (n >= TUME_MOVE_MAX) break;
+    }
+    const int count = move_regist(tumeTargetWork[x], onto);
+    for (int k = 0; k < count; ++k)
+      if (offer(onto[k]) < 0) return -1;
     if (x != 0 || !dropFlag) continue;
     // Drops interpose once, from the first target on: each kind in hand on every empty target
     // the defender already covers (elsewhere the attacker takes the piece for nothing).
@@ -310,15 +381,14 @@ int SyoThink::MoveEscapeGenerater(MOVE_TE* moves, int* proofs, int* disproofs, i
       }
     }
   }
-  return n;
+  return settle() < 0 ? -1 : n;
 }
 
 // The defender's board moves other than the king's onto one target square.
-int SyoThink::move_regist(int square, MOVE_TE* moves, int* proofs, int* disproofs, int* n,
-                          int keepRefuted) {
+int SyoThink::move_regist(int square, MOVE_TE* moves) {
   const int A = tumeAttacker, D = tumeDefender;
   unsigned char seen[KIKI_LIST_MAX];
-  int seenCount = 0;
+  int seenCount = 0, n = 0;
   for (int k = 0; k < kikiNum[D][square]; ++k) {
     const int from = kikiPos[D][square][k];
     const int code = kikiType[D][square][k];
@@ -335,15 +405,8 @@ int SyoThink::move_regist(int square, MOVE_TE* moves, int* proofs, int* disproof
       MOVE_TE m = g_ZeroMove;
       SetMoveTe(&m, i, square, promote);
       if (CheckMyTumi(m, A)) continue;
-      int p, d;
-      const int verdict = IsSetEscape(m, &p, &d);
-      if (verdict == 0) {
-        ++tumeEscapeMated;
-        continue;
-      }
-      if (verdict == -1 && !keepRefuted) return -1;
-      Append(this, moves, proofs, disproofs, n, m, p, d);
+      moves[n++] = m;
     }
   }
-  return *n;
+  return n;
 }

@@ -14,13 +14,15 @@ struct Lookup {
   int nearProof = 1, nearDisproof = 1;
 };
 
-inline Lookup LookUp(SyoHash* h, int side, int player) {
+// The lookup of a position given by its key (with the player to move folded in) and the
+// hand word of `side`.
+inline Lookup LookUpKey(SyoHash* h, int side, uint64_t key, uint32_t hand) {
   Lookup r;
   side = side != 0;
-  const TUME_ENTRY* e = h->Hash_GetTumeEntry(h->Hash_Get(player));
+  const TUME_ENTRY* e = h->Hash_GetTumeEntry(key);
   if (!e || e->state[side] == TUME_NONE) return r;
   const int state = e->state[side];
-  const int cmp = SyoHash::Hash_CheckNear(e->dai[side], h->daiBit[side]);
+  const int cmp = SyoHash::Hash_CheckNear(e->dai[side], hand);
   if (cmp == 1) {
     r.exact = state;
     r.exactProof = e->proof[side];
@@ -38,6 +40,10 @@ inline Lookup LookUp(SyoHash* h, int side, int player) {
     }
   }
   return r;
+}
+
+inline Lookup LookUp(SyoHash* h, int side, int player) {
+  return LookUpKey(h, side, h->Hash_Get(player), h->daiBit[side != 0]);
 }
 
 }  // namespace tume

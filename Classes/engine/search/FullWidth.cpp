@@ -27,6 +27,7 @@ bool SameMove(const MOVE_TE& a, const MOVE_TE& b) {
 // A pass changes no piece, so no term of the evaluation moves with it.
 void SyoThink::MakeMove(const MOVE_TE& move) {
   hashLink->Hash_Move(&move, 0, nullptr);
+  hashLink->Hash_Prefetch();
   SyoBan::Move(move, 0);
   if (move.from != NULL_POS) KomaValue_Move(move);
 }

@@ -202,11 +202,10 @@ class SyoThink : public SyoBan {
   int Tume_PDSMin(int* proof, int* disproof, int pawnDrop);
   int MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs);
   int MoveEscapeGenerater(MOVE_TE* moves, int* proofs, int* disproofs, int keepRefuted);
-  int IsSetTume(const MOVE_TE& move, int* proof, int* disproof);
-  int IsSetEscape(const MOVE_TE& move, int* proof, int* disproof);
-  // The defender's board moves (not the king's) onto one square, appended after the n moves
-  // already listed; returns the new count, or -1 for a known refutation.
-  int move_regist(int square, MOVE_TE* moves, int* proofs, int* disproofs, int* n, int keepRefuted);
+  // The defender's board moves (not the king's) onto one square that leave his king out of
+  // check, in the order they are offered; returns how many were written (at most
+  // 2 * KIKI_LIST_MAX).
+  int move_regist(int square, MOVE_TE* moves);
   void CheckTargetPos(int king, unsigned char* squares, int* count, int* dropFlag);
   int CheckMyTumi(const MOVE_TE& move, int attacker) const;
   static bool compute_value2(int code) {

@@ -29,7 +29,8 @@ TEST(Kiki, LightAttacksStopAtTheFirstPiece) {
   b.Init_Hirate();
   unsigned char out[64];
   int n = b.KikiGeneraterLight(0x07, 0x98, out);
-  EXPECT_EQ(Sorted(std::vector<int>(out, out + n)), Sorted({0x88, 0x97, 0x96, 0x95, 0x94, 0x93, 0x92, 0x99, 0xA8}));
+  EXPECT_EQ(Sorted(std::vector<int>(out, out + n)),
+            Sorted({0x88, 0x97, 0x96, 0x95, 0x94, 0x93, 0x92, 0x99, 0xA8}));
   n = b.KikiGeneraterLight(0x26, 0x38, out);  // the upper bishop, hemmed in by its own pieces
   EXPECT_EQ(Sorted(std::vector<int>(out, out + n)), Sorted({0x27, 0x29, 0x47, 0x49}));
   EXPECT_EQ(b.KikiGeneraterLight(ISHI, 0x55, out), 0);
@@ -41,6 +42,53 @@ TEST(Kiki, RookBehindItsLanceCoversWhatTheLanceCovers) {
   for (int sq : KikiSquares(*b, 0, 0x95))
     if ((sq & 0x0F) == 5 && sq < 0x95) column.push_back(sq);
   EXPECT_EQ(column, Sorted({0x85, 0x75, 0x65, 0x55, 0x45, 0x35}));
+}
+
+// A line backed by several pieces goes on as far as the last of them reaches along it, and no
+// further: a step piece adds one square, a silver adds none straight back.
+TEST(Kiki, BackedLinesEndWhereTheLastBackerStops) {
+  struct Case {
+    const char* what;
+    std::initializer_list<std::pair<int, int>> pieces;
+    int from, dir;
+    std::vector<int> line;
+  };
+  const Case cases[] = {
+      {"rook, lance, gold",
+       {{0x95, 0x07}, {0x85, 0x02}, {0x55, 0x05}, {0xA1, 0x08}, {0x21, 0x28}},
+       0x95,
+       -16,
+       {0x85, 0x75, 0x65, 0x55, 0x45}},
+      {"rook, lance, enemy pawn",
+       {{0x95, 0x07}, {0x85, 0x02}, {0x55, 0x21}, {0xA1, 0x08}, {0x21, 0x28}},
+       0x95,
+       -16,
+       {0x85, 0x75, 0x65, 0x55}},
+      {"bishop, silver forward",
+       {{0x99, 0x06}, {0x88, 0x04}, {0xA1, 0x08}, {0x21, 0x28}},
+       0x99,
+       -17,
+       {0x88, 0x77}},
+      {"rook, silver backward",
+       {{0x35, 0x07}, {0x45, 0x04}, {0xA1, 0x08}, {0x21, 0x28}},
+       0x35,
+       +16,
+       {0x45}},
+      {"upper rook, dragon, enemy king",
+       {{0x25, 0x27}, {0x45, 0x37}, {0x75, 0x08}, {0xA1, 0x28}},
+       0x25,
+       +16,
+       {0x35, 0x45, 0x55, 0x65, 0x75, 0x85}},
+  };
+  for (const Case& c : cases) {
+    auto b = BoardFromSquares(c.pieces);
+    const int owner = Uty_KomaGetPlayerType(b->ban[c.from]);
+    std::vector<int> line;
+    for (int sq = (c.from + c.dir) & 0xFF; Uty_IsBanIn(sq); sq = (sq + c.dir) & 0xFF)
+      for (int k = 0; k < b->kikiNum[owner][sq]; ++k)
+        if (b->kikiPos[owner][sq][k] == c.from) line.push_back(sq);
+    EXPECT_EQ(line, c.line) << c.what;
+  }
 }
 
 TEST(Kiki, CheckingRookAlsoCoversTheSquareBehindTheKing) {
@@ -163,7 +211,8 @@ TEST(Kiki, IncrementalListsEqualARebuildAfterEveryMove) {
         if (n == 0) break;
         const MOVE_TE m = moves[rng() % n];
         b->Move(m, 0);
-        ASSERT_EQ(DiffFromRebuild(*b), "") << sfen << " after " << MoveToUsi(m) << " at ply " << ply;
+        ASSERT_EQ(DiffFromRebuild(*b), "")
+            << sfen << " after " << MoveToUsi(m) << " at ply " << ply;
         if (b->ban[0xD8] || b->ban[0xF8]) break;  // a king was taken: the game is over
         player = !player;
       }
@@ -200,7 +249,8 @@ TEST(Kiki, UndoOrderFollowsTheLog) {
   for (KikiEntry e : {c, a, y}) b.KikiAddData(0x55, e.first, e.second, 0);
   b.KikiPop();
   std::vector<KikiEntry> order;
-  for (int k = 0; k < b.kikiNum[0][0x55]; ++k) order.emplace_back(b.kikiPos[0][0x55][k], b.kikiType[0][0x55][k]);
+  for (int k = 0; k < b.kikiNum[0][0x55]; ++k)
+    order.emplace_back(b.kikiPos[0][0x55][k], b.kikiType[0][0x55][k]);
   EXPECT_EQ(order, (std::vector<KikiEntry>{x, c, a}));
 }
 
@@ -215,10 +265,96 @@ TEST(KikiDeathTest, FullListStopsClearly) {
 // into the next level's records.
 TEST(KikiDeathTest, FullLevelLogStopsClearly) {
   SyoBan b;
-  for (int sq = 0; sq <= KIKI_LOG_MAX; ++sq) b.KikiAddData(sq, 0x55, 0x07, 0);  // base level: not logged
+  for (int sq = 0; sq <= KIKI_LOG_MAX; ++sq)
+    b.KikiAddData(sq, 0x55, 0x07, 0);  // base level: not logged
   b.KikiPush();
   for (int sq = 0; sq < KIKI_LOG_MAX; ++sq) b.KikiPullData(sq, 0x55, 0x07, 0);
   EXPECT_DEATH(b.KikiPullData(KIKI_LOG_MAX, 0x55, 0x07, 0), "pull log overflow");
   for (int sq = 0; sq < KIKI_LOG_MAX; ++sq) b.KikiAddData(sq, 0x56, 0x07, 0);
   EXPECT_DEATH(b.KikiAddData(0, 0x57, 0x07, 0), "add log overflow");
+}
+
+namespace {
+
+bool IsSliding(int code) {
+  const int kind = code & 0x0F;
+  return kind == KYO || kind == KAKU || kind == HI;
+}
+
+// Names the first slider whose entries along one of its lines skip a square, or "" when every
+// line's entries run unbroken from the piece. Removing an attacker stops at the first square of
+// a line without its entry, so a gap would leave entries behind.
+std::string BrokenRun(const SyoBan& b) {
+  for (int p = 0; p < 2; ++p)
+    for (int sq = 0; sq < 256; ++sq)
+      for (int k = 0; k < b.kikiNum[p][sq]; ++k) {
+        const int from = b.kikiPos[p][sq][k], code = b.kikiType[p][sq][k];
+        const int32_t* row = s_nMoveWork[code & 0x3F];
+        for (int d = 0; d < 16 && row[d] != 0; ++d) {
+          if (!MoveWorkIsSlide(row[d])) continue;
+          const int step = MoveWorkStep(row[d]);
+          bool ended = false;
+          for (int t = (from + step) & 0xFF; Uty_IsBanIn(t); t = (t + step) & 0xFF) {
+            const std::vector<KikiEntry> list = KikiList(b, p, t);
+            const bool has = std::count(list.begin(), list.end(), KikiEntry{from, code}) > 0;
+            if (has && ended)
+              return "attacker " + std::to_string(from) + " code " + std::to_string(code) +
+                     " at square " + std::to_string(t);
+            ended = ended || !has;
+          }
+        }
+      }
+  return "";
+}
+
+}  // namespace
+
+// Stones set during play, as the game sets them between moves, leave entries beyond them; the
+// lines stay unbroken runs through every move and every unmake that follows.
+TEST(Kiki, LinesStayUnbrokenRunsWithStonesSetDuringPlay) {
+  std::mt19937 rng(2024);
+  MOVE_TE moves[MOVE_LIST_MAX];
+  int stonesSet = 0, slidersThroughStones = 0;
+  for (int game = 0; game < 8; ++game) {
+    int player = 0;
+    auto b =
+        BoardFromSfen("lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1", &player);
+    for (int k = 0; k < 40; ++k) b->GoDaiAdd(STONE_INDEX, k & 1);
+    for (int ply = 0; ply < 80; ++ply) {
+      if (rng() % 3 == 0) {
+        const int sq = 0x21 + static_cast<int>(rng() % 9) + 16 * static_cast<int>(rng() % 9);
+        if (b->ban[sq] == 0) {
+          MOVE_TE stone = g_ZeroMove;
+          stone.from = player ? STONE_SUPPLY_UPPER : STONE_SUPPLY_LOWER;
+          stone.to = static_cast<unsigned char>(sq);
+          stone.index = STONE_INDEX;
+          stone.type = player ? 0x29 : 0x09;
+          ASSERT_EQ(b->Move(stone, 0), 1);
+          b->KikiStackClear();
+          ++stonesSet;
+          for (int p = 0; p < 2; ++p)
+            for (int e = 0; e < b->kikiNum[p][sq]; ++e)
+              slidersThroughStones += IsSliding(b->kikiType[p][sq][e]);
+        }
+      }
+      const int n = b->MoveAllGenerater(moves, player);
+      if (n == 0) break;
+      // A move taken back at once, then one kept: both paths must keep the runs whole.
+      const MOVE_TE tried = moves[rng() % n];
+      const BoardSnapshot before(*b);
+      ASSERT_EQ(b->Move(tried, 0), 1);
+      ASSERT_EQ(BrokenRun(*b), "") << "after " << MoveToUsi(tried);
+      ASSERT_EQ(b->ReMove(tried, 0), 1);
+      ASSERT_EQ(before.Diff(BoardSnapshot(*b)), "") << "taking back " << MoveToUsi(tried);
+      ASSERT_EQ(BrokenRun(*b), "") << "taking back " << MoveToUsi(tried);
+      const MOVE_TE m = moves[rng() % n];
+      ASSERT_EQ(b->Move(m, 0), 1);
+      ASSERT_EQ(BrokenRun(*b), "") << "after " << MoveToUsi(m);
+      b->KikiStackClear();                      // the game keeps no undo level between its moves
+      if (b->ban[0xD8] || b->ban[0xF8]) break;  // a king was taken: the game is over
+      player = !player;
+    }
+  }
+  EXPECT_GT(stonesSet, 50);
+  EXPECT_GT(slidersThroughStones, 10);
 }
