@@ -846,8 +846,14 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
     if (first == 0) continue;
     const int ahead = player == 0 ? -16 : 16;
     DropSight(komaType[first], enemy, squares, &dropSight);
+    MOVE_TE drop = g_ZeroMove;
+    // A file that already holds one of the side's pawns takes no pawn drop: asked once a file.
+    bool twoPawns[16] = {};
+    if (kind == FU)
+      for (int col = 1; col <= 9; ++col) twoPawns[col] = IsNifu(code, 0x20 | col) != 0;
     for (int q = 0x21; q <= 0xA9; ++q) {
-      if (!Uty_IsBanIn(q) || ban[q] != 0 || IsMovedBit(bits, first, q, 0)) continue;
+      if (!Uty_IsBanIn(q) || ban[q] != 0 || twoPawns[q & 0x0F] || IsMovedBit(bits, first, q, 0))
+        continue;
       int score = 30000;
       uint32_t flags = dropSight.flags[q];
       if (kikiNum[enemy][q] > 0) {
@@ -875,8 +881,10 @@ int SyoThink::MoveCreate_Etc(MOVE_TE* list, uint32_t* bits, int player, int cap,
       // legality test.
       if (ply > 1 && !TakenByABucket(flags)) continue;
       if (!IsPut(code, q) || nc >= MOVE_LIST_MAX) continue;
-      MOVE_TE m = g_ZeroMove;
-      SetMoveTe(&m, first, q, 0);
+      // Drops of one kind differ only by the square: every one lands on an empty square.
+      if (drop.index == 0) SetMoveTe(&drop, first, q, 0);
+      MOVE_TE m = drop;
+      m.to = static_cast<unsigned char>(q);
       const int low = dropSight.low[q] > 255 ? 255 : dropSight.low[q];
       const int high = dropSight.high[q] > 255 ? 255 : dropSight.high[q];
       addScored(m, score, flags, high * 256 + low);
