@@ -98,6 +98,14 @@ class ChildBatch {
   Item items_[kCapacity];
 };
 
+// Whether `from` is within a knight's jump of `to` (at most one column and two rows away) or on
+// one of the eight lines through it: the only squares any piece attacks `to` from.
+bool NearOrInLine(int from, int to) {
+  const int dc = (to & 0x0F) - (from & 0x0F), dr = (to >> 4) - (from >> 4);
+  if (dc >= -1 && dc <= 1 && dr >= -2 && dr <= 2) return true;
+  return dc == 0 || dr == 0 || dc == dr || dc == -dr;
+}
+
 // Table verdict on a check: -1 known mate, 0 known failure, 1 generate (with the numbers the
 // table has for it, else (1, 1)).
 int CheckVerdict(const tume::Lookup& look, int* proof, int* disproof) {
@@ -232,6 +240,9 @@ int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
       const int count = MoveGenerater(code, pos, dest);
       for (int k = 0; k < count; ++k) {
         const int T = dest[k];
+        // From a square neither on one of the king's lines nor within a knight's jump of it,
+        // no piece attacks the king, promoted or not.
+        if (!onLine && T != K && !NearOrInLine(T, K)) continue;
         const int r = CheckPromotion(code, pos, T);
         if (T == K) {
           if (settle() < 0) return -1;
