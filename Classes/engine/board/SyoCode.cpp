@@ -8,8 +8,9 @@ namespace {
 // A sliding entry keeps the step in its low byte, 0xA in bits 8-11 and the step's sign in every
 // other bit, so -16 reads 0xFFFFFAF0 and +16 reads 0x00000A10.
 constexpr int32_t S(int step) {
-  return step < 0 ? static_cast<int32_t>(0xFFFFF000u | 0xA00u | (static_cast<uint32_t>(step) & 0xFFu))
-                  : static_cast<int32_t>(0xA00 | step);
+  return step < 0
+             ? static_cast<int32_t>(0xFFFFF000u | 0xA00u | (static_cast<uint32_t>(step) & 0xFFu))
+             : static_cast<int32_t>(0xA00 | step);
 }
 
 struct Row {
@@ -60,6 +61,22 @@ struct Table {
 
 constexpr Table kTable;
 
+constexpr PIECE_STEP_TABLE SplitSteps() {
+  PIECE_STEP_TABLE t{};
+  for (const Row& r : kRows) {
+    PIECE_STEPS& p = t.of[r.code];
+    for (int k = 0; k < 16 && r.steps[k] != 0; ++k) {
+      const int32_t e = r.steps[k];
+      const auto step = static_cast<signed char>(e & 0xFF);
+      if (((e >> 8) & 0xF) == 0xA)
+        p.slide[p.slides++] = step;
+      else
+        p.step[p.steps++] = step;
+    }
+  }
+  return t;
+}
+
 struct Reach {
   unsigned char by[64][69];
   constexpr Reach() : by() {
@@ -107,6 +124,7 @@ void Sort(int* keys, MOVE_TE* moves, int n, int* second) {
 }  // namespace
 
 const int32_t (&s_nMoveWork)[64][16] = kTable.rows;
+constexpr PIECE_STEP_TABLE s_PieceSteps = SplitSteps();
 
 int StepAttack(int code, int step) {
   if (step < -34 || step > 34) return 0;
@@ -115,4 +133,6 @@ int StepAttack(int code, int step) {
 
 void BSort(int* keys, int n) { Sort<false>(keys, nullptr, n, nullptr); }
 void BubSort(int* keys, MOVE_TE* moves, int n, int* second) { Sort<false>(keys, moves, n, second); }
-void BubSortRev(int* keys, MOVE_TE* moves, int n, int* second) { Sort<true>(keys, moves, n, second); }
+void BubSortRev(int* keys, MOVE_TE* moves, int n, int* second) {
+  Sort<true>(keys, moves, n, second);
+}

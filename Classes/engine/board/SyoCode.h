@@ -39,15 +39,15 @@ constexpr int STONE_INDEX = 50;
 // The move record. Filled from the position before the move is made and cleared to zero first,
 // so that two records compare as the two 32-bit words at offsets 0 and 8.
 struct MOVE_TE {
-  unsigned char from;     // origin square, hand code of a drop, supply code or STONE_FROM
-  unsigned char to;       // destination square
+  unsigned char from;  // origin square, hand code of a drop, supply code or STONE_FROM
+  unsigned char to;    // destination square
   unsigned char zero1[2];
   int32_t index;          // piece index of the mover (STONE_INDEX for a stone)
   unsigned char type;     // code of the mover before the move
   unsigned char nari;     // 1 when the move promotes
   unsigned char capType;  // code that stood on `to`, 0 when empty
   unsigned char zero2;
-  int32_t capIndex;       // index of the captured piece, 0 when none
+  int32_t capIndex;  // index of the captured piece, 0 when none
 };
 static_assert(sizeof(MOVE_TE) == 16, "MOVE_TE is a 16-byte record");
 static_assert(offsetof(MOVE_TE, index) == 4 && offsetof(MOVE_TE, type) == 8 &&
@@ -61,6 +61,19 @@ extern const MOVE_TE g_NullMove;  // the pass used by the search
 // byte (signed) is the step; bits 8-11 equal to 0xA mark a sliding direction. Row order fixes
 // the order in which moves and attacked squares are produced.
 extern const int32_t (&s_nMoveWork)[64][16];
+
+// The same table split for the generators' inner loops: each code's single steps, then its
+// slides, each in table order (no row lists a slide before a step, so the order is the table's).
+struct PIECE_STEPS {
+  signed char step[8];
+  signed char slide[4];
+  unsigned char steps;
+  unsigned char slides;
+};
+struct PIECE_STEP_TABLE {
+  PIECE_STEPS of[64];
+};
+extern const PIECE_STEP_TABLE s_PieceSteps;
 
 inline int MoveWorkStep(int32_t entry) { return static_cast<signed char>(entry & 0xFF); }
 inline bool MoveWorkIsSlide(int32_t entry) { return ((entry >> 8) & 0xF) == 0xA; }

@@ -156,14 +156,13 @@ int SyoBan::KikiGenerater(int code, int sq, unsigned char* out) const {
   code &= 0x3F;
   if ((code & 0x0F) == ISHI) return 0;
   int n = 0;
-  const int32_t* row = s_nMoveWork[code];
-  for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    const int step = MoveWorkStep(row[d]);
-    if (!MoveWorkIsSlide(row[d])) {
-      int t = (sq + step) & 0xFF;
-      if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
-      continue;
-    }
+  const PIECE_STEPS& moves = s_PieceSteps.of[code];
+  for (int d = 0; d < moves.steps; ++d) {
+    const int t = (sq + moves.step[d]) & 0xFF;
+    if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
+  }
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
     // Only the line itself is followed through a backing piece: no other direction of that
     // piece reaches a square of this line.
     int slider = code;
@@ -190,14 +189,13 @@ int SyoBan::KikiGeneraterLight(int code, int sq, unsigned char* out) const {
   code &= 0x3F;
   if ((code & 0x0F) == ISHI) return 0;
   int n = 0;
-  const int32_t* row = s_nMoveWork[code];
-  for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    int step = MoveWorkStep(row[d]);
-    if (!MoveWorkIsSlide(row[d])) {
-      int t = (sq + step) & 0xFF;
-      if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
-      continue;
-    }
+  const PIECE_STEPS& moves = s_PieceSteps.of[code];
+  for (int d = 0; d < moves.steps; ++d) {
+    const int t = (sq + moves.step[d]) & 0xFF;
+    if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
+  }
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
     for (int t = (sq + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF) {
       out[n++] = static_cast<unsigned char>(t);
       if (ban[t] != 0) break;
@@ -223,15 +221,14 @@ void SyoBan::KikiDeleteData(int sq, int player, int pos, int n) {
 // regenerates nothing, so the run may reach beyond the stone, and those entries go with their
 // attacker too. A line is walked to the first square without an entry.
 void SyoBan::KikiRemoveAttacker(int from, int code) {
-  int p = Uty_KomaGetPlayerType(code);
-  const int32_t* row = s_nMoveWork[code & 0x3F];
-  for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    int step = MoveWorkStep(row[d]);
-    if (!MoveWorkIsSlide(row[d])) {
-      int t = (from + step) & 0xFF;
-      if (ban[t] != 0xFF) PullEntry(this, t, from, code, p);
-      continue;
-    }
+  const int p = Uty_KomaGetPlayerType(code);
+  const PIECE_STEPS& moves = s_PieceSteps.of[code & 0x3F];
+  for (int d = 0; d < moves.steps; ++d) {
+    const int t = (from + moves.step[d]) & 0xFF;
+    if (ban[t] != 0xFF) PullEntry(this, t, from, code, p);
+  }
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
     for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF)
       if (!PullEntry(this, t, from, code, p)) break;
   }
@@ -303,11 +300,10 @@ void SyoBan::KikiPull(int code, int sq) {
 void SyoBan::KikiCutStale(int from, int code, const unsigned char* fresh, int n) {
   uint64_t marked[4] = {};
   for (int k = 0; k < n; ++k) marked[fresh[k] >> 6] |= uint64_t{1} << (fresh[k] & 63);
-  int p = Uty_KomaGetPlayerType(code);
-  const int32_t* row = s_nMoveWork[code & 0x3F];
-  for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    if (!MoveWorkIsSlide(row[d])) continue;
-    int step = MoveWorkStep(row[d]);
+  const int p = Uty_KomaGetPlayerType(code);
+  const PIECE_STEPS& moves = s_PieceSteps.of[code & 0x3F];
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
     for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF) {
       if (marked[t >> 6] >> (t & 63) & 1) continue;
       if (!PullEntry(this, t, from, code, p)) break;

@@ -11,19 +11,18 @@ int SyoBan::MoveGenerater(int code, int sq, unsigned char* out) const {
   if ((code & 0x0F) == ISHI) return 0;
   const int mover = (code >> 5) & 1;
   int n = 0;
-  const int32_t* row = s_nMoveWork[code];
-  for (int d = 0; d < 16 && row[d] != 0; ++d) {
-    int step = MoveWorkStep(row[d]);
-    if (!MoveWorkIsSlide(row[d])) {
-      int t = (sq + step) & 0xFF;
-      int occ = ban[t];
-      if (occ == 0xFF) continue;
-      if (occ != 0 && occ != ISHI && ((occ >> 5) & 1) == mover) continue;
-      out[n++] = static_cast<unsigned char>(t);
-      continue;
-    }
+  const PIECE_STEPS& moves = s_PieceSteps.of[code];
+  for (int d = 0; d < moves.steps; ++d) {
+    const int t = (sq + moves.step[d]) & 0xFF;
+    const int occ = ban[t];
+    if (occ == 0xFF) continue;
+    if (occ != 0 && occ != ISHI && ((occ >> 5) & 1) == mover) continue;
+    out[n++] = static_cast<unsigned char>(t);
+  }
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
     for (int t = (sq + step) & 0xFF;; t = (t + step) & 0xFF) {
-      int occ = ban[t];
+      const int occ = ban[t];
       if (occ == 0xFF) break;
       if (occ == 0) {
         out[n++] = static_cast<unsigned char>(t);
@@ -49,7 +48,9 @@ void SyoBan::SetMoveTe(MOVE_TE* move, int i, int to, int nari) const {
 
 int SyoBan::MoveAllGenerater(MOVE_TE* moves, int player) { return GenerateAll(moves, player, 0); }
 int SyoBan::MoveAllGenerater2(MOVE_TE* moves, int player) { return GenerateAll(moves, player, 1); }
-int SyoBan::MoveAllGeneraterExact(MOVE_TE* moves, int player) { return GenerateAll(moves, player, 2); }
+int SyoBan::MoveAllGeneraterExact(MOVE_TE* moves, int player) {
+  return GenerateAll(moves, player, 2);
+}
 
 // flavour 0: every legal promotion choice, non-promoting first; 1: the engine's preferred choices
 // (pawns, bishops and rooks always promote when they may); 2: as 0, with pawn drops refused only
