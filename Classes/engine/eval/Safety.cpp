@@ -189,53 +189,70 @@ void SyoThink::Progress_Reset() {
 
 // --- opening shape ---
 
-void SyoThink::First_Value(int a) {
-  a &= 1;
+namespace {
+
+// The pawns (tokins included) on the board: the files that hold one of each side's, and each
+// side's squares, in the order of their pieces.
+struct PawnSquares {
+  bool marked[2][16] = {};
+  unsigned char at[2][18];
+  int count[2] = {0, 0};
+};
+
+PawnSquares PawnsOf(const SyoThink& t) {
+  PawnSquares p;
+  for (int i = 23; i <= 40; ++i) {
+    const int q = t.komaPos[i];
+    if (!Uty_IsBanIn(q)) continue;
+    const int s = Owner(t.komaType[i]);
+    p.marked[s][Col(q)] = true;
+    p.at[s][p.count[s]++] = static_cast<unsigned char>(q);
+  }
+  return p;
+}
+
+// The opening shape of player a, in a's favour.
+int OpeningShape(const SyoThink& t, int a, const PawnSquares& pawns) {
   const int o = 1 - a;
   const int r1 = a == 0 ? 3 : 9, r2 = a == 0 ? 4 : 8, r3 = a == 0 ? 5 : 7;
-  auto pawnAt = [&](int row, int col) { return Kind(ban[Square(row, col)]) == FU; };
+  auto pawnAt = [&](int row, int col) { return Kind(t.ban[Square(row, col)]) == FU; };
 
   int rookCol = 0, rookSq = 0;
   bool rookOpen = false;
   const int forward = a == 0 ? -16 : 16;
   for (int i = 3; i <= 4; ++i)
-    if (Owner(komaType[i]) == a && Uty_IsBanIn(komaPos[i])) {
-      rookSq = komaPos[i];
+    if (Owner(t.komaType[i]) == a && Uty_IsBanIn(t.komaPos[i])) {
+      rookSq = t.komaPos[i];
       rookCol = Col(rookSq);
       rookOpen = true;
       break;
     }
 
-  bool marked[2][16] = {};
-  for (int i = 23; i <= 40; ++i)
-    if (Uty_IsBanIn(komaPos[i])) marked[Owner(komaType[i])][Col(komaPos[i])] = true;
-
-  const int king = komaPos[ouIndex[a] & 0x3F];
+  const int king = t.komaPos[t.ouIndex[a] & 0x3F];
   const int kingCol = Uty_IsBanIn(king) ? Col(king) : -1;
   int g = 0;
   bool kingFilePawn = false;
-  for (int i = 23; i <= 40; ++i) {
-    const int q = komaPos[i];
-    if (!Uty_IsBanIn(q) || Owner(komaType[i]) != a) continue;
+  for (int k = 0; k < pawns.count[a]; ++k) {
+    const int q = pawns.at[a][k];
     const int row = Row(q), col = Col(q);
     if (row == 6) {
       if (pawnAt(r2, col)) g += 1;
-    } else if (row == r3 && kikiNum[o][q] <= 1) {
-      if (kikiNum[o][Square(r2, col)] == 0) {
+    } else if (row == r3 && t.kikiNum[o][q] <= 1) {
+      if (t.kikiNum[o][Square(r2, col)] == 0) {
         g += 100;
       } else {
         if (pawnAt(r1, col))
           g += 20;
-        else if (!marked[o][col])
+        else if (!pawns.marked[o][col])
           g += 40;
-        if (kikiNum[a][q] > 0) g += 10;
+        if (t.kikiNum[a][q] > 0) g += 10;
       }
     } else if (row == r2) {
-      if (kikiNum[o][q] == 0) {
+      if (t.kikiNum[o][q] == 0) {
         g += 90;
       } else {
         g += pawnAt(r1, col) ? 10 : 30;
-        if (kikiNum[a][q] > 0) g += 10;
+        if (t.kikiNum[a][q] > 0) g += 10;
       }
     }
     if (col == rookCol) rookOpen = false;
@@ -247,19 +264,29 @@ void SyoThink::First_Value(int a) {
     // up to the opponent's pawn row.
     for (int q = (rookSq + forward) & 0xFF;; q = (q + forward) & 0xFF) {
       if (!Uty_IsBanIn(q) || Row(q) == r2) {
-        bool pawns = pawnAt(r1, rookCol) || pawnAt(r2, rookCol) || pawnAt(r3, rookCol);
-        g += pawns ? 35 : 65;
+        const bool blocked = pawnAt(r1, rookCol) || pawnAt(r2, rookCol) || pawnAt(r3, rookCol);
+        g += blocked ? 35 : 65;
         break;
       }
-      if (IsOwnPiece(ban[q], a)) break;
+      if (IsOwnPiece(t.ban[q], a)) break;
     }
   }
+  return g;
+}
+
+}  // namespace
+
+void SyoThink::First_Value(int a) {
+  a &= 1;
+  const int g = OpeningShape(*this, a, PawnsOf(*this));
   firstValue[a] = a == 0 ? g : -g;
 }
 
+// Both sides from one look at the pawns.
 void SyoThink::First_Reset() {
-  First_Value(0);
-  First_Value(1);
+  const PawnSquares pawns = PawnsOf(*this);
+  firstValue[0] = OpeningShape(*this, 0, pawns);
+  firstValue[1] = -OpeningShape(*this, 1, pawns);
 }
 
 void SyoThink::First_Check(const MOVE_TE& move) {
@@ -268,8 +295,8 @@ void SyoThink::First_Check(const MOVE_TE& move) {
     return;
   }
   const int kind = Kind(move.type);
-  if (kind == FU || kind == HI || kind == OU) First_Reset();
-  if (Kind(move.capType) == FU) First_Reset();
+  // Once is enough when a pawn, rook or king takes a pawn: the board is the same.
+  if (kind == FU || kind == HI || kind == OU || Kind(move.capType) == FU) First_Reset();
 }
 
 // --- bad shapes of a root move ---
