@@ -185,6 +185,7 @@ class SyoBan {
   int GenerateAll(MOVE_TE* moves, int player, int flavour);
   void KikiRemoveAttacker(int from, int code);
   void KikiCutStale(int from, int code, const unsigned char* fresh, int n);
+  void KikiRenew(int from, int code, const unsigned char* fresh, int n);
 };
 
 // When piece i stands on a board square, sets its code there and in the piece table; pieces in

@@ -250,14 +250,64 @@ void SyoBan::KikiAdd(int code, int sq) {
     std::memcpy(ty, kikiType[p][sq], KIKI_LIST_MAX);
     for (int k = 0; k < m; ++k) {
       if (!IsSliderKind(ty[k])) continue;
-      KikiRemoveAttacker(at[k], ty[k]);
       unsigned char saved = ban[sq];
       ban[sq] = static_cast<unsigned char>(code);
       int r = KikiGenerater(ty[k], at[k], out);
-      for (int j = 0; j < r; ++j) AddEntry(this, out[j], at[k], ty[k], p);
       ban[sq] = saved;
+      if (Uty_KomaGetPlayerType(ty[k]) == p) {
+        KikiRenew(at[k], ty[k], out, r);
+        continue;
+      }
+      KikiRemoveAttacker(at[k], ty[k]);
+      for (int j = 0; j < r; ++j) AddEntry(this, out[j], at[k], ty[k], p);
     }
   }
+}
+
+// Gives a slider its fresh entries as removing all of its entries and adding the fresh ones
+// would: every fresh entry ends up last in its list, and the others are gone. An entry that
+// stays is moved to the end unlogged. Logging it taken away and added again would change
+// nothing an unmake gives back: this is a make's last step, so the entry is still in its list
+// when the level is taken back, and the unmake keeps an attacker's first entry in a list, which
+// is then that one.
+void SyoBan::KikiRenew(int from, int code, const unsigned char* fresh, int n) {
+  uint64_t isFresh[4] = {}, kept[4] = {};
+  for (int k = 0; k < n; ++k) isFresh[fresh[k] >> 6] |= uint64_t{1} << (fresh[k] & 63);
+  const int p = Uty_KomaGetPlayerType(code);
+  // Walks the old entries in the order KikiRemoveAttacker takes them away; false past the end.
+  auto renew = [&](int t) {
+    unsigned char* at = kikiPos[p][t];
+    unsigned char* ty = kikiType[p][t];
+    const int m = kikiNum[p][t];
+    int k = 0;
+    while (k < m && (at[k] != from || ty[k] != code)) ++k;
+    if (k == m) return false;
+    if (!(isFresh[t >> 6] >> (t & 63) & 1)) {
+      PullEntry(this, t, from, code, p);
+      return true;
+    }
+    kept[t >> 6] |= uint64_t{1} << (t & 63);
+    for (; k < m - 1; ++k) {
+      at[k] = at[k + 1];
+      ty[k] = ty[k + 1];
+      asm("");
+    }
+    at[m - 1] = static_cast<unsigned char>(from);
+    ty[m - 1] = static_cast<unsigned char>(code);
+    return true;
+  };
+  const PIECE_STEPS& moves = s_PieceSteps.of[code & 0x3F];
+  for (int d = 0; d < moves.steps; ++d) {
+    const int t = (from + moves.step[d]) & 0xFF;
+    if (ban[t] != 0xFF) renew(t);
+  }
+  for (int d = 0; d < moves.slides; ++d) {
+    const int step = moves.slide[d];
+    for (int t = (from + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF)
+      if (!renew(t)) break;
+  }
+  for (int k = 0; k < n; ++k)
+    if (!(kept[fresh[k] >> 6] >> (fresh[k] & 63) & 1)) AddEntry(this, fresh[k], from, code, p);
 }
 
 void SyoBan::KikiPull(int code, int sq) {

@@ -98,6 +98,27 @@ class ChildBatch {
   Item items_[kCapacity];
 };
 
+// Whether `from` is within a knight's jump of `to` (at most one column and two rows away): the
+// only squares a stepping piece attacks `to` from.
+bool Near(int from, int to) {
+  const int dc = (to & 0x0F) - (from & 0x0F), dr = (to >> 4) - (from >> 4);
+  return dc >= -1 && dc <= 1 && dr >= -2 && dr <= 2;
+}
+
+// Near, or on one of the eight lines through `to`: the only squares any piece attacks it from.
+bool NearOrInLine(int from, int to) {
+  const int dc = (to & 0x0F) - (from & 0x0F), dr = (to >> 4) - (from >> 4);
+  if (dc >= -1 && dc <= 1 && dr >= -2 && dr <= 2) return true;
+  return dc == 0 || dr == 0 || dc == dr || dc == -dr;
+}
+
+// Whether a stepping piece on `from` has a move that lands Near `to`: its moves go at most one
+// column and two rows.
+bool StepsNear(int from, int to) {
+  const int dc = (to & 0x0F) - (from & 0x0F), dr = (to >> 4) - (from >> 4);
+  return dc >= -2 && dc <= 2 && dr >= -4 && dr <= 4;
+}
+
 // Table verdict on a check: -1 known mate, 0 known failure, 1 generate (with the numbers the
 // table has for it, else (1, 1)).
 int CheckVerdict(const tume::Lookup& look, int* proof, int* disproof) {
@@ -227,11 +248,16 @@ int SyoThink::MoveOuteGenerater(MOVE_TE* moves, int* proofs, int* disproofs) {
           onLine = compute_value2(kikiType[A][pos][k]) &&
                    GetAddDir(K, kikiPos[A][pos][k]) == GetAddDir(K, pos) &&
                    tume::Reaches(*this, kikiType[A][pos][k], kikiPos[A][pos][k], K, pos);
+      // A stepping piece (promoted or not) checks only from a square next to the king or a
+      // knight's jump from it; a slider also from the king's lines.
+      const bool slides = compute_value2(code);
+      if (!onLine && !slides && !StepsNear(pos, K)) continue;
       for (int k = 0; k < kikiNum[D][pos] && !pinRisk; ++k)
         pinRisk = compute_value2(kikiType[D][pos][k]);
       const int count = MoveGenerater(code, pos, dest);
       for (int k = 0; k < count; ++k) {
         const int T = dest[k];
+        if (!onLine && !(slides ? NearOrInLine(T, K) : Near(T, K))) continue;
         const int r = CheckPromotion(code, pos, T);
         if (T == K) {
           if (settle() < 0) return -1;

@@ -254,6 +254,28 @@ TEST(Kiki, UndoOrderFollowsTheLog) {
   EXPECT_EQ(order, (std::vector<KikiEntry>{x, c, a}));
 }
 
+// A move landing on a slider's line renews all of that slider's entries, and each renewed entry
+// goes to the end of its list; the unmake leaves it there.
+TEST(Kiki, RenewedSliderGoesLastAndStaysThereAfterTheUnmake) {
+  auto b = BoardFromSquares({{0x95, 0x07}, {0x76, 0x05}, {0x44, 0x05}, {0xA1, 0x08}, {0x21, 0x28}});
+  auto order = [&](int sq) {
+    std::vector<KikiEntry> list;
+    for (int k = 0; k < b->kikiNum[0][sq]; ++k)
+      list.emplace_back(b->kikiPos[0][sq][k], b->kikiType[0][sq][k]);
+    return list;
+  };
+  const KikiEntry rook{0x95, 0x07}, gold{0x76, 0x05};
+  ASSERT_EQ(order(0x75), (std::vector<KikiEntry>{rook, gold}));
+  MOVE_TE m = Play(b.get(), 0x44, 0x45);
+  EXPECT_EQ(order(0x75), (std::vector<KikiEntry>{gold, rook}));
+  // Through the gold the rook's line now ends on the square the gold covers.
+  EXPECT_EQ(order(0x35), (std::vector<KikiEntry>{{0x45, 0x05}, rook}));
+  EXPECT_EQ(order(0x25), std::vector<KikiEntry>{});
+  ASSERT_EQ(b->ReMove(m, 0), 1);
+  EXPECT_EQ(order(0x75), (std::vector<KikiEntry>{gold, rook}));
+  EXPECT_EQ(order(0x25), std::vector<KikiEntry>{rook});
+}
+
 TEST(KikiDeathTest, FullListStopsClearly) {
   SyoBan b;
   b.Init_Hirate();

@@ -47,8 +47,8 @@ void Record(SyoThink* t, SyoHash* h, const MOVE_TE& move, int toMove, int state)
 }
 
 // A king near the top against pieces on the board, some of which may promote as they check,
-// and one of every kind but the pawn in hand: some fifty checks.
-constexpr const char* kManyChecks = "9/9/4k4/9/3S1S3/2G3G2/9/2+B4+R1/K8 b RBGSNL 1";
+// and one of every kind but the pawn in hand: forty checks.
+constexpr const char* kManyChecks = "9/9/4k4/9/2S3S2/2G3G2/4N4/2+B4+R1/K8 b RBGSNL 1";
 
 TEST_F(MateFixture, EveryCheckIsListedOnceAndAKnownMateFarDownTheListEndsIt) {
   const int attacker = LayOut(kManyChecks);
@@ -58,7 +58,7 @@ TEST_F(MateFixture, EveryCheckIsListedOnceAndAKnownMateFarDownTheListEndsIt) {
   int* dn = board->tumeDnWork[0];
   const int n = board->MoveOuteGenerater(moves, pn, dn);
   const std::vector<std::string> expected = LegalChecks(board.get(), attacker);
-  ASSERT_GT(expected.size(), 40u);
+  ASSERT_GT(expected.size(), 32u);  // more than the generator gathers at once
   ASSERT_EQ(n, static_cast<int>(expected.size()));
   EXPECT_EQ(Sorted(moves, n), expected);
   for (int i = 0; i < n; ++i) EXPECT_TRUE(pn[i] == 1 && dn[i] == 1) << MoveToUsi(moves[i]);
