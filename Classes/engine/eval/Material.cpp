@@ -1,8 +1,13 @@
 // Material, the king-relative piece-square sums, the capture threat and the leaf value, and the
 // opening-plan term: the parts of the evaluation kept in step by every make and unmake.
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/eval/EvalTables.h"
 #include "engine/search/SyoThink.h"
@@ -37,6 +42,34 @@ int Lookup(const unsigned char (&table)[17][16], int sq, int king, int side) {
 }
 
 }  // namespace
+
+uint64_t SyoThink::PiecesOnBoard(const SyoBan& b, int owner) {
+#if defined(__SSE2__)
+  // Sixteen pieces at a time: a board square lies in 0x21-0xA9 with its column in 1-9. The
+  // arrays hold 64 entries, so the last load (pieces 33-48) stays inside them.
+  uint64_t bits = 0;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i side = _mm_set1_epi8(static_cast<char>(owner ? UPPER_BIT : 0));
+  for (int c = 0; c < 3; ++c) {
+    const __m128i pos = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.komaPos + 1 + 16 * c));
+    const __m128i type = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.komaType + 1 + 16 * c));
+    const __m128i span =
+        _mm_subs_epu8(_mm_sub_epi8(pos, _mm_set1_epi8(0x21)), _mm_set1_epi8(char(0x88)));
+    const __m128i col = _mm_sub_epi8(_mm_and_si128(pos, _mm_set1_epi8(0x0F)), _mm_set1_epi8(1));
+    const __m128i cols = _mm_subs_epu8(col, _mm_set1_epi8(8));
+    const __m128i mine = _mm_cmpeq_epi8(_mm_and_si128(type, _mm_set1_epi8(UPPER_BIT)), side);
+    const __m128i in =
+        _mm_and_si128(mine, _mm_and_si128(_mm_cmpeq_epi8(span, zero), _mm_cmpeq_epi8(cols, zero)));
+    bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(in))) << (16 * c);
+  }
+  return bits & ((uint64_t{1} << 40) - 1);
+#else
+  uint64_t bits = 0;
+  for (int i = 1; i <= 40; ++i)
+    if (Owner(b.komaType[i]) == owner && Uty_IsBanIn(b.komaPos[i])) bits |= uint64_t{1} << (i - 1);
+  return bits;
+#endif
+}
 
 void SyoThink::SetFallStyle(int style) { fallStyle = style < -1 ? -1 : style > 9 ? 9 : style; }
 
@@ -247,10 +280,12 @@ int SyoThink::BattleValueLight(int side) const {
   int best = 0;
   int bestCode = 0;
   int bestSq = 0;
-  for (int i = 1; i <= 40; ++i) {
+  // The opponent's pieces on the board, in the order of their indices.
+  for (uint64_t pieces = PiecesOnBoard(*this, o); pieces != 0; pieces &= pieces - 1) {
+    const int i = std::countr_zero(pieces) + 1;
     const int sq = komaPos[i];
     const int code = komaType[i];
-    if (!Uty_IsBanIn(sq) || Owner(code) != o || kikiNum[s][sq] == 0) continue;
+    if (kikiNum[s][sq] == 0) continue;
     int gain;
     if (kikiNum[o][sq] == 0)
       gain = s_KomaChangeValue[code & 0x1F];

@@ -113,6 +113,8 @@ class SyoThink : public SyoBan {
   int TableValue_GetNodeValue(int side) const;
   int Battle_Light(int sq, int side) const;
   int BattleValueLight(int side) const;
+  // The pieces 1-40 of `owner` that stand on the board, as bits 0-39 (bit k for piece k + 1).
+  static uint64_t PiecesOnBoard(const SyoBan& b, int owner);
   int KomaSimpleValue(int side) const;
   // The leaf value for `side` to move; alpha and beta do not change it.
   int NodeValue(int side, int alpha, int beta) const;

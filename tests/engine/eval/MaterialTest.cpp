@@ -291,3 +291,33 @@ TEST(Material, CapturingAStoneIsWorthNothing) {
 }
 
 }  // namespace
+
+// The capture threat looks only at the pieces PiecesOnBoard names; it must name exactly the
+// owner's pieces on board squares, the last indices (the pawns 33-40) and the squares at the
+// board's corners and beside its edges included.
+TEST(Material, PiecesOnBoardNamesTheOwnersPiecesOnBoardSquares) {
+  auto expected = [](const SyoBan& b, int owner) {
+    uint64_t bits = 0;
+    for (int i = 1; i <= 40; ++i)
+      if (((b.komaType[i] >> 5) & 1) == owner && Uty_IsBanIn(b.komaPos[i]))
+        bits |= uint64_t{1} << (i - 1);
+    return bits;
+  };
+  for (const char* sfen : {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1",
+                           "l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w GR5pnsg 1",
+                           "4k4/9/9/9/9/9/9/9/4K4 b G 1"}) {
+    auto t = ThinkFromSfen(sfen);
+    for (int owner = 0; owner <= 1; ++owner)
+      EXPECT_EQ(SyoThink::PiecesOnBoard(*t, owner), expected(*t, owner)) << sfen;
+  }
+  // Squares at and just past the edges of the board, hand squares and the square of a piece
+  // not in play, each given to pieces of both sides at the low and the high indices.
+  auto t = ThinkFromSfen("lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1");
+  const unsigned char squares[] = {0x21, 0x29, 0xA1, 0xA9, 0x20, 0x2A, 0xAA,          0xB1,
+                                   0x11, 0x19, 0x2F, 0x30, 0xD1, 0xF7, KOMA_POS_NONE, 0x55};
+  for (int shift = 0; shift < 16; ++shift) {
+    for (int i = 1; i <= 40; ++i) t->komaPos[i] = squares[(i + shift) % 16];
+    for (int owner = 0; owner <= 1; ++owner)
+      EXPECT_EQ(SyoThink::PiecesOnBoard(*t, owner), expected(*t, owner)) << shift;
+  }
+}
