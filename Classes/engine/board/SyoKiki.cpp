@@ -112,6 +112,17 @@ struct LineReach {
 };
 const LineReach kLines;
 
+// The single steps of a piece that land on the board, written to `out`; their count.
+inline int StepSquares(const PIECE_STEPS& moves, int sq, const unsigned char* ban,
+                       unsigned char* out) {
+  int n = 0;
+  for (int d = 0; d < moves.steps; ++d) {
+    const int t = (sq + moves.step[d]) & 0xFF;
+    if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
+  }
+  return n;
+}
+
 }  // namespace
 
 void SyoBan::KikiInit() {
@@ -155,12 +166,8 @@ void SyoBan::KikiCreate() {
 int SyoBan::KikiGenerater(int code, int sq, unsigned char* out) const {
   code &= 0x3F;
   if ((code & 0x0F) == ISHI) return 0;
-  int n = 0;
   const PIECE_STEPS& moves = s_PieceSteps.of[code];
-  for (int d = 0; d < moves.steps; ++d) {
-    const int t = (sq + moves.step[d]) & 0xFF;
-    if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
-  }
+  int n = StepSquares(moves, sq, ban, out);
   for (int d = 0; d < moves.slides; ++d) {
     const int step = moves.slide[d];
     // Only the line itself is followed through a backing piece: no other direction of that
@@ -188,12 +195,8 @@ int SyoBan::KikiGenerater(int code, int sq, unsigned char* out) const {
 int SyoBan::KikiGeneraterLight(int code, int sq, unsigned char* out) const {
   code &= 0x3F;
   if ((code & 0x0F) == ISHI) return 0;
-  int n = 0;
   const PIECE_STEPS& moves = s_PieceSteps.of[code];
-  for (int d = 0; d < moves.steps; ++d) {
-    const int t = (sq + moves.step[d]) & 0xFF;
-    if (ban[t] != 0xFF) out[n++] = static_cast<unsigned char>(t);
-  }
+  int n = StepSquares(moves, sq, ban, out);
   for (int d = 0; d < moves.slides; ++d) {
     const int step = moves.slide[d];
     for (int t = (sq + step) & 0xFF; ban[t] != 0xFF; t = (t + step) & 0xFF) {
