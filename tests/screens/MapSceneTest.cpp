@@ -59,7 +59,6 @@ class MapSceneTest : public AppTest {
     for (const auto& [key, value] : keys) SaveParam::getInstance()->set(key, value);
     SaveParam::getInstance()->save();
   }
-  static int stored(const char* key) { return rt::UserDefaults::getInstance()->getInteger(key); }
 
   MapScene* launch() {
     MapScene* map = MapScene::create();
@@ -75,14 +74,6 @@ class MapSceneTest : public AppTest {
     return launch();
   }
 
-  static rt::Vec2 centreOf(rt::Node* node) {
-    const rt::Size size = node->getContentSize();
-    return node->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
-  }
-  void tap(rt::Vec2 at) {
-    director().getTouchDispatcher().touchBegan(1, at);
-    director().getTouchDispatcher().touchEnded(1, at);
-  }
   // Drags one finger through `path`, one frame per step, and lifts it at the end.
   void drag(rt::Vec2 from, std::initializer_list<rt::Vec2> path) {
     director().getTouchDispatcher().touchBegan(2, from);

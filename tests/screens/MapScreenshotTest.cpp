@@ -2,13 +2,6 @@
 // "screenshots" to be looked at; each checks the picture is the screen and not a blank.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <vector>
-
 #include "Layer/LegendListLayer.h"
 #include "progression/Life.h"
 #include "progression/SaveParam.h"
@@ -27,32 +20,12 @@ class MapScreenshotTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    std::filesystem::create_directories(std::filesystem::path(shotPath("")).parent_path());
     saved_ = Life::s_pWallClock;
     Life::s_pWallClock = &FixedClock;
   }
   void TearDown() override {
     Life::s_pWallClock = saved_;
     AppTest::TearDown();
-  }
-  // Writes the current frame and counts the colours on a coarse grid of it.
-  int shoot(const std::string& name) {
-    const std::string path = shotPath(name);
-    std::filesystem::remove(path);
-    EXPECT_TRUE(director().saveScreenshot(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return 0;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    std::vector<uint32_t> seen;
-    for (int y = 0; y < image->h; y += 8)
-      for (int x = 0; x < image->w; x += 8) {
-        auto* p = static_cast<uint8_t*>(image->pixels) + y * image->pitch + x * 4;
-        uint32_t c = (uint32_t(p[0] >> 4) << 8) | (uint32_t(p[1] >> 4) << 4) | (p[2] >> 4);
-        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-      }
-    SDL_FreeSurface(image);
-    return int(seen.size());
   }
   static void given(std::initializer_list<std::pair<const char*, int>> keys) {
     for (const auto& [key, value] : keys) SaveParam::getInstance()->set(key, value);
@@ -71,7 +44,7 @@ class MapScreenshotTest : public AppTest {
 TEST_F(MapScreenshotTest, TheWelcome) {
   MapScene* map = launch();
   ASSERT_NE(map->m_pDialog, nullptr);
-  EXPECT_GT(shoot("map-welcome.png"), 20);
+  EXPECT_GT(shootAndCountColours("map-welcome.png"), 20);
 }
 
 TEST_F(MapScreenshotTest, TheIdleMapWithTheGaugeAndAConfirmation) {
@@ -80,14 +53,14 @@ TEST_F(MapScreenshotTest, TheIdleMapWithTheGaugeAndAConfirmation) {
   map->m_pLife->dec(true);
   map->m_pLife->dec(true);
   frames(2);
-  EXPECT_GT(shoot("map-idle.png"), 20);
+  EXPECT_GT(shootAndCountColours("map-idle.png"), 20);
 
   const MapScene::STAGE* stage = map->findStage(5);
   ASSERT_NE(stage, nullptr);
   stage->button->callback(stage->button, rt::ControlEvent::TouchUpInside);
   frames(30);
   ASSERT_EQ(map->m_nState, MapScene::kConfirm);
-  EXPECT_GT(shoot("map-confirm.png"), 20);
+  EXPECT_GT(shootAndCountColours("map-confirm.png"), 20);
 }
 
 TEST_F(MapScreenshotTest, TheLegendListOverTheTitle) {
@@ -99,7 +72,7 @@ TEST_F(MapScreenshotTest, TheLegendListOverTheTitle) {
   title->attachLegend(legend);
   title->touchLegend();
   frames(5);
-  EXPECT_GT(shoot("title-legend.png"), 20);
+  EXPECT_GT(shootAndCountColours("title-legend.png"), 20);
 }
 
 }  // namespace

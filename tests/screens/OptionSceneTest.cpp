@@ -41,13 +41,6 @@ class OptionSceneTest : public AppTest {
     const std::string& path = sprite->getTexture()->getPath();
     return path.substr(path.find_last_of('/') + 1);
   }
-  void tap(rt::Node* node) {
-    const rt::Size size = node->getContentSize();
-    const rt::Vec2 at = node->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
-    director().getTouchDispatcher().touchBegan(1, at);
-    director().getTouchDispatcher().touchEnded(1, at);
-  }
-  static int stored(const char* key) { return rt::UserDefaults::getInstance()->getInteger(key); }
 };
 
 TEST_F(OptionSceneTest, EachSwitchFlipsItsValueItsVolumeAndItsPicture) {

@@ -2,10 +2,6 @@
 // "screenshots" to be looked at. Each also checks the picture is the screen and not a blank.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <filesystem>
 #include <string>
 
 #include "runtime/core/Scene.h"
@@ -26,30 +22,6 @@ const rt::Rect kInsets(10, 10, 44, 44);
 
 class ScreenshotTest : public AppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    std::filesystem::create_directories(std::filesystem::path(shotPath("")).parent_path());
-  }
-  // Writes the current frame and reads it back: the number of distinct colours on a coarse
-  // grid tells a drawn screen from an empty one.
-  int shootAndCountColours(const std::string& name) {
-    const std::string path = shotPath(name);
-    std::filesystem::remove(path);
-    EXPECT_TRUE(director().saveScreenshot(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return 0;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    std::vector<uint32_t> seen;
-    for (int y = 0; y < image->h; y += 8)
-      for (int x = 0; x < image->w; x += 8) {
-        auto* p = static_cast<uint8_t*>(image->pixels) + y * image->pitch + x * 4;
-        uint32_t c = (uint32_t(p[0] >> 4) << 8) | (uint32_t(p[1] >> 4) << 4) | (p[2] >> 4);
-        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-      }
-    SDL_FreeSurface(image);
-    return int(seen.size());
-  }
   // A screen behind the dialogs, as the match or the map would be.
   rt::Scene* backdrop() {
     rt::Scene* scene = rt::Scene::create();

@@ -56,7 +56,6 @@ class StageGameTest : public AppTest {
     save->set("life", 5);
     save->save();
   }
-  static int stored(const char* key) { return rt::UserDefaults::getInstance()->getInteger(key); }
 
   GameScene* start(int stage) {
     GameScene* game = GameScene::create(stage);

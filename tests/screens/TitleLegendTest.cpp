@@ -23,13 +23,9 @@ class TitleLegendTest : public AppTest {
     frames(1);
     return title;
   }
-  static rt::Vec2 centreOf(rt::Node* node) {
-    const rt::Size size = node->getContentSize();
-    return node->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
-  }
+  // Every tap here is followed by a frame.
   void tap(rt::Vec2 at) {
-    director().getTouchDispatcher().touchBegan(1, at);
-    director().getTouchDispatcher().touchEnded(1, at);
+    AppTest::tap(at);
     frames(1);
   }
   MatchCounter match_;

@@ -32,15 +32,6 @@ class TitleSceneTest : public AppTest {
     if (title) director().runWithScene(title);
     return title;
   }
-  static int stored(const char* key) { return rt::UserDefaults::getInstance()->getInteger(key); }
-  static rt::Vec2 centreOf(rt::Node* node) {
-    const rt::Size size = node->getContentSize();
-    return node->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
-  }
-  void tap(rt::Vec2 at) {
-    director().getTouchDispatcher().touchBegan(1, at);
-    director().getTouchDispatcher().touchEnded(1, at);
-  }
   static bool isGold(UIBtn* button) {
     rt::Texture* texture = button->getBackground()->getTexture();
     const std::string gold = "button_gold.png";

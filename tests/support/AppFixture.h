@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,8 +17,10 @@
 #include "progression/SaveParam.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/core/Director.h"
+#include "runtime/core/Node.h"
 #include "runtime/core/Ref.h"
 #include "runtime/files/FileUtils.h"
+#include "runtime/input/TouchDispatcher.h"
 #include "runtime/render/Animation.h"
 #include "runtime/render/SpriteFrameCache.h"
 #include "runtime/render/TextureCache.h"
@@ -70,6 +76,40 @@ class AppTest : public ::testing::Test {
   // Screenshots are kept in the build folder to be looked at.
   static std::string shotPath(const std::string& name) {
     return std::string(SYOUGI_BINARY_DIR) + "/screenshots/" + name;
+  }
+
+  static rt::Vec2 centreOf(rt::Node* node) {
+    const rt::Size size = node->getContentSize();
+    return node->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
+  }
+  // A press and its release in one frame, as a quick finger gives them.
+  static void tap(rt::Vec2 at) {
+    director().getTouchDispatcher().touchBegan(1, at);
+    director().getTouchDispatcher().touchEnded(1, at);
+  }
+  static void tap(rt::Node* node) { tap(centreOf(node)); }
+  static int stored(const char* key) { return rt::UserDefaults::getInstance()->getInteger(key); }
+
+  // Writes the current frame to the screenshot folder and reads it back: the number of distinct
+  // colours on a coarse grid tells a drawn screen from an empty one.
+  static int shootAndCountColours(const std::string& name) {
+    const std::string path = shotPath(name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(director().saveScreenshot(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::vector<uint32_t> seen;
+    for (int y = 0; y < image->h; y += 8)
+      for (int x = 0; x < image->w; x += 8) {
+        auto* p = static_cast<uint8_t*>(image->pixels) + y * image->pitch + x * 4;
+        uint32_t c = (uint32_t(p[0] >> 4) << 8) | (uint32_t(p[1] >> 4) << 4) | (p[2] >> 4);
+        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+      }
+    SDL_FreeSurface(image);
+    return int(seen.size());
   }
 
   TempFolder settings_;

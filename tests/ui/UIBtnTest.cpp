@@ -20,13 +20,6 @@ class UIBtnTest : public AppTest {
     scene_ = rt::Scene::create();
     director().runWithScene(scene_);
   }
-  // A tap on the middle of the button, as a finger gives it.
-  void press(rt::Node* button) {
-    const rt::Size size = button->getContentSize();
-    const rt::Vec2 at = button->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
-    director().getTouchDispatcher().touchBegan(1, at);
-    director().getTouchDispatcher().touchEnded(1, at);
-  }
   rt::Scene* scene_ = nullptr;
 };
 
@@ -69,8 +62,8 @@ TEST_F(UIBtnTest, TheFlagHoldsUntilAPollClearsIt) {
   button->setPosition(320, 568);
   scene_->addChild(button);
   EXPECT_FALSE(button->isSelect(true));
-  press(button);
-  press(button);  // two presses between polls count as one
+  tap(button);
+  tap(button);  // two presses between polls count as one
   EXPECT_TRUE(button->isSelect(false));
   EXPECT_TRUE(button->isSelect(false));
   EXPECT_TRUE(button->isSelect(true));
@@ -83,7 +76,7 @@ TEST_F(UIBtnTest, CallbacksReachTheOwner) {
   withData->setCallback(countPress);
   withData->setPosition(200, 300);
   scene_->addChild(withData);
-  press(withData);
+  tap(withData);
   EXPECT_EQ(plain.count, 1);
   EXPECT_EQ(plain.last, withData);
 
@@ -93,7 +86,7 @@ TEST_F(UIBtnTest, CallbacksReachTheOwner) {
   noData->setCallback(countPress);
   noData->setPosition(200, 600);
   scene_->addChild(noData);
-  press(noData);
+  tap(noData);
   EXPECT_TRUE(noData->isSelect(true));
   EXPECT_EQ(none.count, 0);
   EXPECT_EQ(plain.count, 1);
@@ -103,7 +96,7 @@ TEST_F(UIBtnTest, CallbacksReachTheOwner) {
       UIBtn2::create("C", 30, "button_green.png", kInsets, &member, callbackOf(&Calls::pressed));
   twin->setPosition(200, 900);
   scene_->addChild(twin);
-  press(twin);
+  tap(twin);
   EXPECT_EQ(member.count, 1);
   EXPECT_EQ(member.last, twin);
   EXPECT_TRUE(twin->isSelect(true));

@@ -25,14 +25,6 @@ class UIDialogTest : public AppTest {
     scene_ = rt::Scene::create();
     director().runWithScene(scene_);
   }
-  void tap(rt::Vec2 at) {
-    director().getTouchDispatcher().touchBegan(1, at);
-    director().getTouchDispatcher().touchEnded(1, at);
-  }
-  static rt::Vec2 centreOf(rt::Node* node) {
-    const rt::Size size = node->getContentSize();
-    return node->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
-  }
   rt::Scene* scene_ = nullptr;
 };
 

@@ -46,12 +46,6 @@ class UIEditTest : public AppTest {
     frames(30);
     return entry;
   }
-  void tap(rt::Node* node) {
-    const rt::Size size = node->getContentSize();
-    const rt::Vec2 at = node->convertToWorldSpace(rt::Vec2(size.width / 2, size.height / 2));
-    director().getTouchDispatcher().touchBegan(1, at);
-    director().getTouchDispatcher().touchEnded(1, at);
-  }
   // Text as the keyboard sends it, through SDL's event queue.
   static void type(const char* utf8) {
     SDL_Event e{};
